@@ -1,0 +1,96 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Files by Windows path. Paths are GBK byte strings as the user typed them
+// (`D:\PTC\Work\config.pro`); they are mapped to host paths the way Wine does:
+// `\` and `/` both separate, a drive letter maps through the drive table (`Z:` is
+// the host root), a rooted path `\x\y` starts at the host root, a relative path
+// starts at the current directory, names are UTF-8 on disk, and where the exact
+// letter case of a component does not exist a case-insensitive match is used.
+namespace platform::files {
+
+// ---- path mapping ---------------------------------------------------------
+
+// Maps drive `letter` (A-Z, either case) to a host folder. `Z:` maps to "/"
+// unless changed. Drives not in the table are looked up as links named
+// "x:" in the folder `dosdevices` beside the host executable.
+void MapDrive(char letter, std::string hostFolder);
+void UnmapDrive(char letter);
+
+// The host path (UTF-8) for a Windows path (GBK), with letter case resolved
+// for every component that exists. Empty when the drive is not mapped.
+std::string ToHostPath(std::string_view windowsPath);
+
+// The Windows form (GBK) of a host path: "/home/u/x" gives "Z:\home\u\x".
+std::string ToWindowsPath(std::string_view hostPath);
+
+// ---- attributes -------------------------------------------------------------
+
+struct Attributes {
+    bool directory = false;
+    bool readOnly = false;
+    bool link = false;  // a symbolic link; `directory` then describes the link itself
+};
+
+// Attributes of the named file or folder (of a link itself, not its target),
+// or nothing when it does not exist. A trailing separator is allowed.
+std::optional<Attributes> GetAttributes(std::string_view path);
+bool Exists(std::string_view path);
+bool IsDirectory(std::string_view path);
+bool SetReadOnly(std::string_view path, bool readOnly);
+
+// ---- whole files --------------------------------------------------------------
+
+// The whole content, or nothing when the file cannot be opened or read.
+std::optional<std::string> ReadFile(std::string_view path);
+
+// Creates or truncates the file and writes `bytes`. Not crash-safe: for files
+// that are rewritten, use ReplaceFile.
+bool WriteFile(std::string_view path, std::string_view bytes);
+
+// Replaces the file's content crash-safely: the bytes go to a temporary file
+// beside the target, are flushed to disk, and the temporary file is renamed
+// over the target. On any failure the target is left as it was (or absent)
+// and the temporary file is removed.
+bool ReplaceFile(std::string_view path, std::string_view bytes);
+
+// ---- streams ----------------------------------------------------------------
+
+// A file opened for sequential reading or writing.
+class Stream {
+public:
+    virtual ~Stream() = default;
+    // Bytes read into `buffer`; 0 at the end; negative on an error.
+    virtual std::ptrdiff_t Read(char* buffer, std::size_t size) = 0;
+    virtual bool Write(std::string_view bytes) = 0;
+    // Flushes and closes; false when anything written was not stored.
+    virtual bool Close() = 0;
+};
+
+std::unique_ptr<Stream> OpenForReading(std::string_view path);
+// Creates or truncates the file.
+std::unique_ptr<Stream> CreateForWriting(std::string_view path);
+
+// ---- folders and names ------------------------------------------------------
+
+bool DeleteFile(std::string_view path);  // a file or a link; never a folder's content
+bool CreateDirectory(std::string_view path);  // one level; true when it already exists
+bool RemoveDirectory(std::string_view path);  // an empty folder
+bool Rename(std::string_view from, std::string_view to);  // replaces an existing file
+
+struct DirectoryEntry {
+    std::string name;  // GBK, without the folder
+    Attributes attributes;
+};
+// The entries of a folder, without "." and "..", in no particular order.
+// Nothing when the folder cannot be read.
+std::optional<std::vector<DirectoryEntry>> ListDirectory(std::string_view folder);
+
+}  // namespace platform::files
