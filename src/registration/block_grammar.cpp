@@ -104,6 +104,11 @@ std::optional<std::string> KeyValueOf(std::string_view line, std::string_view lo
     return TrimBlanks(line.substr(lowerKey.size() + 1));
 }
 
+bool IsBlockNamed(std::string_view line, std::string_view lowerTrimmedName) {
+    return IsNameLine(line) &&
+           support::AnsiLower(TrimBlanks(BlockNameOf(line))) == lowerTrimmedName;
+}
+
 std::vector<std::string> BlockNames(const std::vector<std::string>& lines) {
     std::vector<std::string> names;
     for (const std::string& line : lines) {
@@ -116,7 +121,7 @@ bool HasBlock(const std::vector<std::string>& lines, std::string_view name) {
     const std::string lowerName = support::AnsiLower(TrimBlanks(name));
     if (lowerName.empty()) return false;
     for (const std::string& line : lines) {
-        if (IsNameLineOf(line, lowerName)) return true;
+        if (IsBlockNamed(line, lowerName)) return true;
     }
     return false;
 }

@@ -20,8 +20,16 @@ bool IsEndLine(std::string_view line);
 // trimmed, in its written case.
 std::string BlockNameOf(std::string_view nameLine);
 
-// True when `line` is a name line whose trimmed, lowered name is `lowerName`.
+// True when `line` is a name line whose lowered name is `lowerName`: the rule
+// by which key values are looked up.
 bool IsNameLineOf(std::string_view line, std::string_view lowerName);
+
+// True when `line` is a name line whose name, trimmed once more and lowered,
+// is `lowerTrimmedName`: the rule by which a block is found (HasBlock) and
+// then edited. The second trim matters because trimming blanks before tabs
+// can leave a blank that a second pass removes ("name \t x" has the name
+// " x").
+bool IsBlockNamed(std::string_view line, std::string_view lowerTrimmedName);
 
 // The trimmed value when the lowered line begins with `lowerKey` followed by a
 // blank or a tab.
@@ -30,7 +38,7 @@ std::optional<std::string> KeyValueOf(std::string_view line, std::string_view lo
 // The names of all name lines, in file order, duplicates kept.
 std::vector<std::string> BlockNames(const std::vector<std::string>& lines);
 
-// True when a block's trimmed, lowered name equals the trimmed, lowered `name`.
+// True when a name line is IsBlockNamed for the trimmed, lowered `name`.
 bool HasBlock(const std::vector<std::string>& lines, std::string_view name);
 
 // The value of `key` in the first block named `name` (lowered, not trimmed).

@@ -31,7 +31,8 @@ std::vector<std::string> SplitAtLineEnds(std::string_view text) {
     return pieces;
 }
 
-// The name the edits look for: trimmed and lowered, as HasBlock compares.
+// The name the edits look for: trimmed and lowered, as HasBlock compares, so
+// that the block edited is the block HasBlock found.
 std::string LowerBlockName(std::string_view name) { return support::AnsiLower(TrimBlanks(name)); }
 
 // Lines of a file known to exist and to hold block `name`; nothing otherwise.
@@ -49,7 +50,7 @@ std::string Rewritten(const std::vector<std::string>& lines, std::string_view lo
                       std::string_view replacement) {
     std::string text;
     std::size_t i = 0;
-    for (; i < lines.size() && !grammar::IsNameLineOf(lines[i], lowerName); ++i) {
+    for (; i < lines.size() && !grammar::IsBlockNamed(lines[i], lowerName); ++i) {
         AppendLine(text, lines[i]);
     }
     if (i < lines.size()) {
@@ -126,7 +127,7 @@ Outcome SetValue(std::string_view path, std::string_view name, std::string_view 
             state = State::After;
         } else {
             AppendLine(text, line);
-            if (state == State::Before && grammar::IsNameLineOf(line, lowerName)) {
+            if (state == State::Before && grammar::IsBlockNamed(line, lowerName)) {
                 state = State::Inside;
             }
         }

@@ -176,10 +176,11 @@ TEST_F(RegistrationEdits, RemoveBlockTakesOnlyTheFirstBlockOfTheName) {
 
 TEST_F(RegistrationEdits, EditsMatchTheNameAsTheBlockTestDoes) {
     // The block test trims the name; an edit of the block it found changes it.
-    Write("r.dat", "NAME p\r\nEND\r\nNAME q\r\nEND");
+    Write("r.dat", "NAME p\r\nEND\r\nNAME q\r\nEND\r\nname \t r\r\nEND");
     EXPECT_TRUE(RF::SetBlockValue(Win("r.dat"), " p\t", "DELAY_START", "TRUE"));
     EXPECT_TRUE(RF::RemoveBlock(Win("r.dat"), " q "));
-    EXPECT_EQ(Read("r.dat"), "NAME p\r\nDELAY_START\tTRUE\r\nEND");
+    EXPECT_TRUE(RF::ReplaceBlock(Win("r.dat"), "r", "NAME r\r\nSTARTUP dll\r\nEND", false));
+    EXPECT_EQ(Read("r.dat"), "NAME p\r\nDELAY_START\tTRUE\r\nEND\r\nNAME r\r\nSTARTUP dll\r\nEND");
 }
 
 TEST_F(RegistrationEdits, AFailedRewriteLeavesTheFileAsItWasAndAnswersFalse) {

@@ -192,6 +192,21 @@ TEST_F(RegistrationReading, FindEntryNeedsAStartupAndPrefersTheFirstFile) {
     EXPECT_EQ(entry.revision, "untouched");
 }
 
+TEST_F(RegistrationReading, TheBlockTestTrimsNamesTwiceTheValueLookupOnce) {
+    // "name", blank, tab, blank, "x": the name read is " x" (blanks go before
+    // tabs). The block test trims it again and finds "x"; the key lookup does not.
+    Write("a.dat", "name \t x\r\nSTARTUP dll\r\nEND");
+    Names names;
+    RF::ReadBlockNames(Win("a.dat"), names);
+    EXPECT_EQ(names, Names{" x"});
+    EXPECT_TRUE(RF::HasBlock(Win("a.dat"), "x"));
+    EXPECT_EQ(RF::GetBlockValue(Win("a.dat"), "x", "startup"), "");
+    EXPECT_EQ(RF::GetBlockValue(Win("a.dat"), " x", "startup"), "dll");
+    RegistrationEntry entry;
+    EXPECT_FALSE(RF::FindEntry({Win("a.dat")}, "x", entry));
+    EXPECT_EQ(entry.name, "x");
+}
+
 TEST_F(RegistrationReading, EncodedFilesReadLikeAnsi) {
     const std::string text = "NAME 插件\r\nSTARTUP dll\r\nREVISION 版本1\r\nEND\r\n";
     for (FileEncoding encoding :
