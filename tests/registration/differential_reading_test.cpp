@@ -8,6 +8,7 @@
 #include "literal_reading.h"
 #include "registration/reader_open_count.h"
 #include "registration/registration_file.h"
+#include "registration/registration_snapshot.h"
 #include "registration_test_support.h"
 
 namespace registration {
@@ -108,6 +109,11 @@ TEST_F(DifferentialReading, OneReadingPerFileGivesTheAnswersOfOneReadingPerKey) 
         RF::ReadAllBlockNames(files, names);
         ASSERT_EQ(names, expectedNames) << where;
 
+        const auto opensBeforeSnapshot = ReaderOpenCount();
+        const RegistrationSnapshot snapshot(files);
+        EXPECT_EQ(ReaderOpenCount() - opensBeforeSnapshot, files.size());
+        ASSERT_EQ(snapshot.AllBlockNames(), expectedNames) << where;
+
         for (const std::string& query : kQueries) {
             const std::string what = where + ", name '" + query + "'";
             ASSERT_EQ(RF::IsRegistered(files, query), literal::IsRegistered(files, query)) << what;
@@ -127,6 +133,11 @@ TEST_F(DifferentialReading, OneReadingPerFileGivesTheAnswersOfOneReadingPerKey) 
             ASSERT_EQ(RF::FindEntry(files, query, actual), expectedFound) << what;
             EXPECT_LE(ReaderOpenCount() - opensBefore, files.size()) << what;
             ASSERT_EQ(actual, expected) << what;
+            RegistrationEntry fromSnapshot;
+            fromSnapshot.description = "untouched";
+            ASSERT_EQ(snapshot.FindEntry(query, fromSnapshot), expectedFound) << what;
+            ASSERT_EQ(fromSnapshot, expected) << what;
+            ASSERT_EQ(snapshot.IsRegistered(query), literal::IsRegistered(files, query)) << what;
             found += expectedFound;
         }
     }
