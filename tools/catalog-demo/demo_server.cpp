@@ -128,15 +128,15 @@ struct DemoServer::State {
         const int bit = FieldOr(form, "instance_bit") == "32" ? 32 : 64;
         const std::string creoversion = FieldOr(form, "instance_creoversion");
         if (method == "search")
-            return TextAnswer(200, RecordsToJson(SearchRecords(bit, creoversion,
-                                                               FieldOr(form, "key"))));
+            return TextAnswer(200,
+                              RecordsToJson(SearchRecords(bit, creoversion, FieldOr(form, "key"))));
         if (method == "GetQunByID")
-            return TextAnswer(200, RecordsToJson(GroupRecords(Int(FindField(form, "key")), bit,
-                                                              creoversion)));
+            return TextAnswer(
+                200, RecordsToJson(GroupRecords(Int(FindField(form, "key")), bit, creoversion)));
         if (method == "GetInstanceByID")
-            return TextAnswer(200, RecordsToJson(InstanceRecords(
-                                       Int(FindField(form, "key")),
-                                       FieldOr(form, "instance_type"), bit, creoversion)));
+            return TextAnswer(200, RecordsToJson(InstanceRecords(Int(FindField(form, "key")),
+                                                                 FieldOr(form, "instance_type"),
+                                                                 bit, creoversion)));
         if (method == "GetCreoVersion")
             return TextAnswer(200, CreoVersionsToJson(CreoVersionsNewestFirst()));
         if (method == "love") {
@@ -185,11 +185,12 @@ struct DemoServer::State {
             answer.disposition.clear();
         }
         if (rule && rule->body) answer.body = *rule->body;
+        if (rule && rule->fillBytes > 0)
+            answer.body.assign(static_cast<std::size_t>(rule->fillBytes), 'x');
         if (rule && !rule->contentType.empty()) answer.contentType = rule->contentType;
 
         res.status = answer.status;
-        if (!answer.disposition.empty())
-            res.set_header("Content-Disposition", answer.disposition);
+        if (!answer.disposition.empty()) res.set_header("Content-Disposition", answer.disposition);
         const bool plain = !rule || (!rule->noLength && rule->dropAfter < 0 &&
                                      rule->chunkBytes <= 0 && rule->chunkDelayMs <= 0);
         if (plain) {
@@ -206,15 +207,15 @@ struct DemoServer::State {
             if (dropAfter >= 0 && end > static_cast<std::size_t>(dropAfter))
                 end = static_cast<std::size_t>(dropAfter);
             if (end > offset && !sink.write(body->data() + offset, end - offset)) return false;
-            if (dropAfter >= 0 && end >= static_cast<std::size_t>(dropAfter) &&
-                end < body->size())
+            if (dropAfter >= 0 && end >= static_cast<std::size_t>(dropAfter) && end < body->size())
                 return false;  // drop the connection mid-body
             if (pauseMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
             return true;
         };
         if (rule->noLength) {
             res.set_chunked_content_provider(
-                answer.contentType, [body, writePiece](std::size_t offset, httplib::DataSink& sink) {
+                answer.contentType,
+                [body, writePiece](std::size_t offset, httplib::DataSink& sink) {
                     if (offset >= body->size()) {
                         sink.done();
                         return true;
@@ -267,8 +268,9 @@ struct DemoServer::State {
         };
         server.Post("/api/?", api);
         server.Get("/api/?", api);
-        server.Get("/api/exhibition\\.php", [this](const httplib::Request& req,
-                                                   httplib::Response& res) { HandlePage(req, res); });
+        server.Get(
+            "/api/exhibition\\.php",
+            [this](const httplib::Request& req, httplib::Response& res) { HandlePage(req, res); });
 
         auto control = [this](const std::string& path, auto handler) {
             server.Get(path, handler);
@@ -312,7 +314,7 @@ DemoServer::~DemoServer() = default;
 int DemoServer::Bind() {
     if (state_->options.port == 0) return state_->server.bind_to_any_port("127.0.0.1");
     return state_->server.bind_to_port("127.0.0.1", state_->options.port) ? state_->options.port
-                                                                         : -1;
+                                                                          : -1;
 }
 
 void DemoServer::Serve() { state_->server.listen_after_bind(); }

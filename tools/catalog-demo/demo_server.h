@@ -14,7 +14,7 @@ struct ServerOptions {
 // The demo catalogue on 127.0.0.1: the catalogue methods under /api/, archive
 // downloads, the information pages, and the control endpoints under /control/.
 class DemoServer {
-public:
+  public:
     explicit DemoServer(ServerOptions options);
     ~DemoServer();
 
@@ -24,7 +24,7 @@ public:
     void Serve();
     void Stop();
 
-private:
+  private:
     struct State;
     std::unique_ptr<State> state_;
 };

@@ -80,8 +80,8 @@ int main(int argc, char** argv) {
     const std::string output = argv[3];
 
     archive* writer = archive_write_new();
-    bool ok = Configure(writer, format) && archive_write_open_filename(writer, output.c_str()) ==
-                                               ARCHIVE_OK;
+    bool ok = Configure(writer, format) &&
+              archive_write_open_filename(writer, output.c_str()) == ARCHIVE_OK;
     if (!ok) std::fprintf(stderr, "%s: %s\n", output.c_str(), archive_error_string(writer));
     if (ok)
         for (const fs::path& relative : SortedEntries(root))

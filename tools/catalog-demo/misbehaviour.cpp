@@ -27,6 +27,7 @@ Misbehaviour ParseMisbehaviour(const std::multimap<std::string, std::string>& pa
     rule.dropAfter = Number(params, "drop_after", -1);
     rule.noLength = Number(params, "no_length", 0) != 0;
     if (const std::string* body = Param(params, "body")) rule.body = *body;
+    rule.fillBytes = Number(params, "fill_bytes", 0);
     if (const std::string* type = Param(params, "content_type")) rule.contentType = *type;
     rule.chunkBytes = static_cast<int>(Number(params, "chunk_bytes", 0));
     rule.chunkDelayMs = static_cast<int>(Number(params, "chunk_delay_ms", 0));
@@ -48,8 +49,8 @@ std::optional<Misbehaviour> MisbehaviourTable::Take(const std::string& kind,
                                                     const std::string& method) {
     std::lock_guard lock(mutex_);
     for (auto it = rules_.begin(); it != rules_.end(); ++it) {
-        const bool applies = it->target == "any" || it->target == kind ||
-                             (!method.empty() && it->target == method);
+        const bool applies =
+            it->target == "any" || it->target == kind || (!method.empty() && it->target == method);
         if (!applies) continue;
         Misbehaviour rule = *it;
         if (it->times > 0 && --it->times == 0) rules_.erase(it);

@@ -13,11 +13,12 @@ namespace catalogdemo {
 
 struct Misbehaviour {
     std::string target = "any";
-    int status = 0;          // answer with this status instead (0: the normal one)
-    int delayMs = 0;         // wait this long before answering
-    long long dropAfter = -1;  // close the connection after this many body bytes
-    bool noLength = false;   // send the body chunked, without Content-Length
+    int status = 0;                   // answer with this status instead (0: the normal one)
+    int delayMs = 0;                  // wait this long before answering
+    long long dropAfter = -1;         // close the connection after this many body bytes
+    bool noLength = false;            // send the body chunked, without Content-Length
     std::optional<std::string> body;  // answer with this body instead
+    long long fillBytes = 0;          // ...or with this many bytes of 'x' (a huge answer)
     std::string contentType;          // answer with this Content-Type instead
     int chunkBytes = 0;               // send the body in pieces of this size...
     int chunkDelayMs = 0;             // ...with this pause after each piece
@@ -25,17 +26,17 @@ struct Misbehaviour {
 };
 
 // Reads a rule from control parameters: target, status, delay_ms, drop_after,
-// no_length, body, content_type, chunk_bytes, chunk_delay_ms, times.
+// no_length, body, fill_bytes, content_type, chunk_bytes, chunk_delay_ms, times.
 Misbehaviour ParseMisbehaviour(const std::multimap<std::string, std::string>& params);
 
 class MisbehaviourTable {
-public:
+  public:
     void Add(Misbehaviour rule);
     void Clear();
     // The first rule for this request kind or method, counted as used once.
     std::optional<Misbehaviour> Take(const std::string& kind, const std::string& method);
 
-private:
+  private:
     std::mutex mutex_;
     std::vector<Misbehaviour> rules_;
 };

@@ -9,11 +9,20 @@ std::string Escape(const std::string& text) {
     std::string out;
     for (char c : text) {
         switch (c) {
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '&': out += "&amp;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '&':
+                out += "&amp;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -38,7 +47,8 @@ std::string PluginSummary(const Plugin& plugin) {
 bool GroupPage(int qunId, std::string& html) {
     const Group* group = FindGroup(qunId);
     if (group == nullptr) {
-        html = Page("未找到插件群组", "<p>没有编号为 " + std::to_string(qunId) + " 的插件群组。</p>\n");
+        html = Page("未找到插件群组",
+                    "<p>没有编号为 " + std::to_string(qunId) + " 的插件群组。</p>\n");
         return false;
     }
     std::string body = "<p>" + Escape(group->intro) + "</p>\n";
@@ -55,7 +65,8 @@ bool PluginPage(int pluginId, std::string& html) {
         html = Page("未找到插件", "<p>没有编号为 " + std::to_string(pluginId) + " 的插件。</p>\n");
         return false;
     }
-    html = Page(plugin->desc, "<p>所属群组：" + Escape(group->desc) + "</p>\n" + PluginSummary(*plugin));
+    html = Page(plugin->desc,
+                "<p>所属群组：" + Escape(group->desc) + "</p>\n" + PluginSummary(*plugin));
     return true;
 }
 

@@ -15,9 +15,9 @@ struct CreoRelease {
     const char* vs;
 };
 constexpr CreoRelease kReleases[] = {
-    {"ProE4.0", "M220"},  {"ProE5.0", "M280"},  {"Creo1.0", "M070"},  {"Creo2.0", "M220"},
-    {"Creo3.0", "M190"},  {"Creo4.0", "M140"},  {"Creo5.0", "M280"},  {"Creo6.0", "M160"},
-    {"Creo7.0", "M060"},  {"Creo8.0", "M110"},  {"Creo9.0", "M040"},  {"Creo10.0", "M020"},
+    {"ProE4.0", "M220"},  {"ProE5.0", "M280"}, {"Creo1.0", "M070"}, {"Creo2.0", "M220"},
+    {"Creo3.0", "M190"},  {"Creo4.0", "M140"}, {"Creo5.0", "M280"}, {"Creo6.0", "M160"},
+    {"Creo7.0", "M060"},  {"Creo8.0", "M110"}, {"Creo9.0", "M040"}, {"Creo10.0", "M020"},
     {"Creo11.0", "M010"},
 };
 constexpr int kReleaseCount = static_cast<int>(std::size(kReleases));
@@ -33,9 +33,12 @@ enum class Startup { Dll, Java, Spawn };
 
 const char* StartupText(Startup startup) {
     switch (startup) {
-        case Startup::Dll: return "dll";
-        case Startup::Java: return "java";
-        case Startup::Spawn: return "spawn";
+        case Startup::Dll:
+            return "dll";
+        case Startup::Java:
+            return "java";
+        case Startup::Spawn:
+            return "spawn";
     }
     return "dll";
 }
@@ -112,13 +115,15 @@ Plugin MakePlugin(const PluginSpec& spec, int order) {
             for (int bit : {32, 64}) {
                 if (bit == 64 && spec.oldReleases32Only && release.rfind("ProE", 0) == 0) continue;
                 Instance instance;
-                instance.id = spec.id * 1000 + static_cast<int>(v) * 100 + r * 2 + (bit == 64 ? 2 : 1);
+                instance.id =
+                    spec.id * 1000 + static_cast<int>(v) * 100 + r * 2 + (bit == 64 ? 2 : 1);
                 instance.bit = bit;
                 instance.creoversion = release;
                 instance.vs = kReleases[r].vs;
                 instance.type = StartupText(spec.startup);
                 instance.name = std::string(spec.name) + "_" + release + "_" + std::to_string(bit);
-                instance.desc = std::string(spec.desc) + " " + release + " " + std::to_string(bit) + "位版";
+                instance.desc =
+                    std::string(spec.desc) + " " + release + " " + std::to_string(bit) + "位版";
                 instance.protk = RegistrationText(spec.name, spec.desc, spec.startup, bit, vspec.no,
                                                   spec.id % 2 == 1);
                 version.instances.push_back(std::move(instance));
@@ -139,50 +144,113 @@ Group MakeGroup(int id, const char* name, const char* desc, bool isall, const ch
 
 Catalog BuildCatalog() {
     Catalog catalog;
-    catalog.groups.push_back(MakeGroup(
-        1, "qvtools", "常用工具集", false,
-        "日常建模中最常用的小工具：测量、批量打印和参数管理，可单独安装。",
-        {
-            {101, "qvmeasure", "测量助手", "免费", "测量 距离 角度", 42, Startup::Dll, "Creo4.0",
-             "Creo10.0", false,
-             {{"1.0.0", "首个版本：距离和角度测量。", 11},
-              {"1.2.0", "新增最小距离测量；修复中文路径下无法加载的问题。", 12}}},
-            {102, "batchprint", "批量打印", "免费", "打印 PDF 工程图", 17, Startup::Dll, "Creo2.0",
-             "Creo11.0", false,
-             {{"2.3.1", "支持按图幅自动选择打印机。", 13}}},
-            {103, "paramedit", "参数管理器", "试用30天", "参数 批量 Java", 8, Startup::Java,
-             "ProE4.0", "Creo10.0", true,
-             {{"1.0.5", "参数表导入导出 Excel。", 14}}},
-        }));
-    catalog.groups.push_back(MakeGroup(
-        2, "moldkit", "模具设计套件", true,
-        "模架、顶针与冷却水路三个插件协同工作，必须整套安装。",
-        {
-            {201, "moldbase", "模架库", "商业授权", "模具 模架 标准件", 25, Startup::Dll, "Creo4.0",
-             "Creo9.0", false,
-             {{"3.0.0", "新增龙记模架系列。", 21}}},
-            {202, "ejector", "顶针设计", "商业授权", "模具 顶针", 11, Startup::Dll, "Creo4.0",
-             "Creo9.0", false,
-             {{"3.0.0", "顶针自动避让冷却水路。", 22}}},
-            {203, "cooling", "冷却水路", "商业授权", "模具 水路", 6, Startup::Spawn, "Creo4.0",
-             "Creo9.0", false,
-             {{"3.0.0", "水路干涉检查。", 23}}},
-        }));
+    catalog.groups.push_back(
+        MakeGroup(1, "qvtools", "常用工具集", false,
+                  "日常建模中最常用的小工具：测量、批量打印和参数管理，可单独安装。",
+                  {
+                      {101,
+                       "qvmeasure",
+                       "测量助手",
+                       "免费",
+                       "测量 距离 角度",
+                       42,
+                       Startup::Dll,
+                       "Creo4.0",
+                       "Creo10.0",
+                       false,
+                       {{"1.0.0", "首个版本：距离和角度测量。", 11},
+                        {"1.2.0", "新增最小距离测量；修复中文路径下无法加载的问题。", 12}}},
+                      {102,
+                       "batchprint",
+                       "批量打印",
+                       "免费",
+                       "打印 PDF 工程图",
+                       17,
+                       Startup::Dll,
+                       "Creo2.0",
+                       "Creo11.0",
+                       false,
+                       {{"2.3.1", "支持按图幅自动选择打印机。", 13}}},
+                      {103,
+                       "paramedit",
+                       "参数管理器",
+                       "试用30天",
+                       "参数 批量 Java",
+                       8,
+                       Startup::Java,
+                       "ProE4.0",
+                       "Creo10.0",
+                       true,
+                       {{"1.0.5", "参数表导入导出 Excel。", 14}}},
+                  }));
+    catalog.groups.push_back(MakeGroup(2, "moldkit", "模具设计套件", true,
+                                       "模架、顶针与冷却水路三个插件协同工作，必须整套安装。",
+                                       {
+                                           {201,
+                                            "moldbase",
+                                            "模架库",
+                                            "商业授权",
+                                            "模具 模架 标准件",
+                                            25,
+                                            Startup::Dll,
+                                            "Creo4.0",
+                                            "Creo9.0",
+                                            false,
+                                            {{"3.0.0", "新增龙记模架系列。", 21}}},
+                                           {202,
+                                            "ejector",
+                                            "顶针设计",
+                                            "商业授权",
+                                            "模具 顶针",
+                                            11,
+                                            Startup::Dll,
+                                            "Creo4.0",
+                                            "Creo9.0",
+                                            false,
+                                            {{"3.0.0", "顶针自动避让冷却水路。", 22}}},
+                                           {203,
+                                            "cooling",
+                                            "冷却水路",
+                                            "商业授权",
+                                            "模具 水路",
+                                            6,
+                                            Startup::Spawn,
+                                            "Creo4.0",
+                                            "Creo9.0",
+                                            false,
+                                            {{"3.0.0", "水路干涉检查。", 23}}},
+                                       }));
     catalog.groups.push_back(MakeGroup(
         3, "drawing", "工程图工具", false, "工程图标注与明细表工具。",
         {
-            {301, "autodim", "自动标注", "免费", "工程图 标注 尺寸", 33, Startup::Dll, "Creo6.0",
-             "Creo10.0", false,
+            {301,
+             "autodim",
+             "自动标注",
+             "免费",
+             "工程图 标注 尺寸",
+             33,
+             Startup::Dll,
+             "Creo6.0",
+             "Creo10.0",
+             false,
              {{"0.9.0", "测试版。", 30}, {"1.1.0", "支持孔表自动生成；标注样式可配置。", 31}}},
-            {302, "bomexport", "明细表导出", "免费", "BOM 明细表 Excel", 19, Startup::Dll,
-             "ProE4.0", "Creo8.0", true,
+            {302,
+             "bomexport",
+             "明细表导出",
+             "免费",
+             "BOM 明细表 Excel",
+             19,
+             Startup::Dll,
+             "ProE4.0",
+             "Creo8.0",
+             true,
              {{"2.0.1", "导出格式支持 xlsx。", 32}}},
         }));
     catalog.attachments = {
-        {11, "qvmeasure.zip", "zip", 120}, {12, "qvmeasure.zip", "zip", 356},
-        {13, "batchprint.zip", "zip", 88}, {14, "paramedit.zip", "zip", 40},
-        {21, "moldbase.7z", "7z", 64},     {22, "ejector.zip", "zip", 51},
-        {23, "cooling.zip", "zip", 47},    {30, "autodim.tar.gz", "tar.gz", 9},
+        {11, "qvmeasure.zip", "zip", 120},    {12, "qvmeasure.zip", "zip", 356},
+        {13, "batchprint.zip", "zip", 88},    {14, "paramedit.zip", "zip", 40},
+        {21, "moldbase.7z", "7z", 64},        {22, "ejector.zip", "zip", 51},
+        {23, "cooling.zip", "zip", 47},       {30, "autodim.tar.gz", "tar.gz", 9},
         {31, "autodim.tar.gz", "tar.gz", 77}, {32, "bomexport.zip", "zip", 95},
     };
     return catalog;
@@ -230,8 +298,8 @@ long long AttachmentSize(int attachmentId) {
     const Attachment* attachment = FindAttachment(attachmentId);
     if (attachment == nullptr) return 0;
     std::error_code error;
-    auto size = std::filesystem::file_size(std::filesystem::path(archiveFolder) / attachment->file,
-                                           error);
+    auto size =
+        std::filesystem::file_size(std::filesystem::path(archiveFolder) / attachment->file, error);
     return error ? 0 : static_cast<long long>(size);
 }
 
@@ -284,8 +352,7 @@ Record MakeRecord(const Group& group, const Plugin& plugin, const Version& versi
     };
 }
 
-std::vector<Record> SearchRecords(int bit, const std::string& creoversion,
-                                  const std::string& key) {
+std::vector<Record> SearchRecords(int bit, const std::string& creoversion, const std::string& key) {
     const std::string lowerKey = AsciiLower(key);
     std::vector<Record> records;
     for (const Group& group : SampleCatalog().groups) {

@@ -87,8 +87,7 @@ Record MakeRecord(const Group& group, const Plugin& plugin, const Version& versi
 // One record per plug-in whose current version has an instance for bit and
 // main version, and whose names, display names, labels or group match `key`
 // (case-insensitive for ASCII; an empty key matches all). Catalogue order.
-std::vector<Record> SearchRecords(int bit, const std::string& creoversion,
-                                  const std::string& key);
+std::vector<Record> SearchRecords(int bit, const std::string& creoversion, const std::string& key);
 
 // The plug-ins of one group that have an instance for bit and main version.
 std::vector<Record> GroupRecords(int qunId, int bit, const std::string& creoversion);
