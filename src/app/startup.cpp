@@ -34,10 +34,9 @@ void PostQuitMessage(int exitCode) {
     if (seams.postQuitMessage) seams.postQuitMessage(exitCode);
 }
 
-// The tool's own registration file must be named by config.pro before the
-// search window runs (BootstrapRegistration, arriving with the registration
-// files; reached through its seam until then).
-void BootstrapRegistration() {
+// Makes config.pro name the tool's own registration file before the search
+// window runs. BootstrapRegistration, which does it, is reached through its seam.
+void RunRegistrationBootstrap() {
     const StartupSeams& seams = GetStartupSeams();
     if (seams.bootstrapRegistration) seams.bootstrapRegistration();
 }
@@ -53,7 +52,7 @@ int MainDlg() {
     if (!WaitUntilCreoClosed()) return 1;
     env::CurrentEnv = env::LoadCurrentEnvironment();
     if (!EnsureValidEnvironment()) return 1;
-    BootstrapRegistration();
+    RunRegistrationBootstrap();  // BootstrapRegistration
     RunSearchWindow();
     return 1;
 }
