@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/app_seams.h"
+#include "app/bootstrap_registration.h"
 #include "env/current_env.h"
 #include "env/env_store.h"
 #include "env/env_validation.h"
@@ -34,13 +35,6 @@ void PostQuitMessage(int exitCode) {
     if (seams.postQuitMessage) seams.postQuitMessage(exitCode);
 }
 
-// Makes config.pro name the tool's own registration file before the search
-// window runs. BootstrapRegistration, which does it, is reached through its seam.
-void RunRegistrationBootstrap() {
-    const StartupSeams& seams = GetStartupSeams();
-    if (seams.bootstrapRegistration) seams.bootstrapRegistration();
-}
-
 void RunSearchWindow() {
     const StartupSeams& seams = GetStartupSeams();
     if (seams.runSearchWindow) seams.runSearchWindow();
@@ -52,7 +46,7 @@ int MainDlg() {
     if (!WaitUntilCreoClosed()) return 1;
     env::CurrentEnv = env::LoadCurrentEnvironment();
     if (!EnsureValidEnvironment()) return 1;
-    RunRegistrationBootstrap();  // BootstrapRegistration
+    BootstrapRegistration(env::CurrentEnv.spath);
     RunSearchWindow();
     return 1;
 }
