@@ -36,11 +36,15 @@ std::string ToWindowsPath(std::string_view hostPath);
 struct Attributes {
     bool directory = false;
     bool readOnly = false;
-    bool link = false;  // a symbolic link; `directory` then describes the link itself
+    bool link = false;  // a symbolic link; `directory` tells whether it points to a folder
 };
 
-// Attributes of the named file or folder (of a link itself, not its target),
-// or nothing when it does not exist. A trailing separator is allowed.
+// Attributes of the named file or folder, or nothing when it does not exist.
+// A link is reported as itself (never followed), as Windows reports a
+// reparse point. A trailing separator is allowed. A file without write
+// permission is read-only, and read-only is enforced here even for a
+// privileged user: such a file is not written, replaced, renamed over or
+// deleted until its read-only attribute is cleared.
 std::optional<Attributes> GetAttributes(std::string_view path);
 bool Exists(std::string_view path);
 bool IsDirectory(std::string_view path);
@@ -65,7 +69,7 @@ bool ReplaceFile(std::string_view path, std::string_view bytes);
 
 // A file opened for sequential reading or writing.
 class Stream {
-public:
+  public:
     virtual ~Stream() = default;
     // Bytes read into `buffer`; 0 at the end; negative on an error.
     virtual std::ptrdiff_t Read(char* buffer, std::size_t size) = 0;
@@ -80,9 +84,9 @@ std::unique_ptr<Stream> CreateForWriting(std::string_view path);
 
 // ---- folders and names ------------------------------------------------------
 
-bool DeleteFile(std::string_view path);  // a file or a link; never a folder's content
+bool DeleteFile(std::string_view path);       // a file or a link (never what the link points to)
 bool CreateDirectory(std::string_view path);  // one level; true when it already exists
-bool RemoveDirectory(std::string_view path);  // an empty folder
+bool RemoveDirectory(std::string_view path);  // an empty folder, or a link to a folder
 bool Rename(std::string_view from, std::string_view to);  // replaces an existing file
 
 struct DirectoryEntry {

@@ -27,12 +27,15 @@ TEST(CodePage, InvalidInputIsReplacedNeverRejected) {
     };
     const Case cases[] = {
         {CodePage::Utf8, "a\xFFz", u"a\uFFFDz"},
-        {CodePage::Utf8, "\xC0\xAF", u"\uFFFD\uFFFD"},      // overlong slash
+        {CodePage::Utf8, "\xC0\xAF", u"\uFFFD\uFFFD"},            // overlong slash
         {CodePage::Utf8, "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},  // encoded surrogate
-        {CodePage::Utf8, "\xE4\xB8", u"\uFFFD"},               // cut short at the end
+        {CodePage::Utf8, "\xE4\xB8", u"\uFFFD"},                  // cut short at the end
         {CodePage::Utf8, "\xF0\x9F\x98\x80", u"\U0001F600"},
-        {CodePage::Gbk, "\x81", u"?"},                         // lead byte at the end
-        {CodePage::Gbk, "\xFF" "a", u"?a"},
+        {CodePage::Gbk, "\x81", u"?"},  // lead byte at the end
+        {CodePage::Gbk,
+         "\xFF"
+         "a",
+         u"?a"},
     };
     for (const Case& c : cases) EXPECT_EQ(ToWide(c.from, c.in), c.wide) << c.in;
 }

@@ -9,7 +9,7 @@ namespace testsupport {
 // A fresh folder under the system's temporary folder, removed with everything in it
 // when the object goes away.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
@@ -19,9 +19,13 @@ public:
     // Host path of a file or folder inside (relative, '/' separated, UTF-8).
     std::filesystem::path operator/(std::string_view relative) const { return path_ / relative; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
+
+// The bytes of a u8 literal as an ordinary string: host names and wire texts
+// are UTF-8, while narrow literals in this project are GBK.
+inline std::string U8(std::u8string_view text) { return {text.begin(), text.end()}; }
 
 // Whole-file helpers working on host paths, byte for byte.
 std::string ReadHostFile(const std::filesystem::path& path);

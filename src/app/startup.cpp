@@ -1,0 +1,74 @@
+#include "app/startup.h"
+
+#include "app/app_seams.h"
+#include "env/current_env.h"
+#include "env/env_store.h"
+#include "env/env_validation.h"
+#include "support/creo_process.h"
+#include "support/message_box.h"
+
+namespace app {
+namespace {
+
+constexpr const char* kCloseCreoQuestion =
+    "请先关闭Creo，然后再使用本工具进行操作。\r\n是，关闭后点是\r\n否，关闭本工具";
+
+// Asks the user to close Creo for as long as it runs; false when the user
+// declines.
+bool WaitUntilCreoClosed() {
+    while (support::IsCreoRunning()) {
+        if (!support::AskYesNo(kCloseCreoQuestion)) return false;
+    }
+    return true;
+}
+
+bool CurrentEnvIsValid() { return env::ValidateEnvironment(env::CurrentEnv, false); }
+
+int RunEnvironmentWindow() {
+    const StartupSeams& seams = GetStartupSeams();
+    return seams.runEnvironmentWindow ? seams.runEnvironmentWindow() : kModalCancel;
+}
+
+void PostQuitMessage(int exitCode) {
+    const StartupSeams& seams = GetStartupSeams();
+    if (seams.postQuitMessage) seams.postQuitMessage(exitCode);
+}
+
+// The tool's own registration file must be named by config.pro before the
+// search window runs (BootstrapRegistration, arriving with the registration
+// files; reached through its seam until then).
+void BootstrapRegistration() {
+    const StartupSeams& seams = GetStartupSeams();
+    if (seams.bootstrapRegistration) seams.bootstrapRegistration();
+}
+
+void RunSearchWindow() {
+    const StartupSeams& seams = GetStartupSeams();
+    if (seams.runSearchWindow) seams.runSearchWindow();
+}
+
+}  // namespace
+
+int MainDlg() {
+    if (!WaitUntilCreoClosed()) return 1;
+    env::CurrentEnv = env::LoadCurrentEnvironment();
+    if (!EnsureValidEnvironment()) return 1;
+    BootstrapRegistration();
+    RunSearchWindow();
+    return 1;
+}
+
+bool EnsureValidEnvironment() {
+    if (CurrentEnvIsValid()) return true;
+    for (;;) {
+        const int result = RunEnvironmentWindow();
+        env::CurrentEnv = env::LoadCurrentEnvironment();
+        if (CurrentEnvIsValid()) return true;
+        if (result == kModalCancel) {
+            PostQuitMessage(0);
+            return false;
+        }
+    }
+}
+
+}  // namespace app

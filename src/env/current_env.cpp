@@ -1,0 +1,7 @@
+#include "env/current_env.h"
+
+namespace env {
+
+EnvEntry CurrentEnv;
+
+}  // namespace env

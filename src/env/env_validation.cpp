@@ -1,0 +1,56 @@
+#include "env/env_validation.h"
+
+#include <string_view>
+
+#include "platform/files.h"
+#include "support/ansi_case.h"
+#include "support/message_box.h"
+
+namespace env {
+namespace {
+
+bool IsDigit(char c, char lowest = '0') { return c >= lowest && c <= '9'; }
+
+// "Creo2.0", "ProE5.0", "creo10.0": ProE or Creo in any letter case, then one
+// digit 1-9 or two digits, a point and one digit.
+bool HasMajorVersionForm(std::string_view vb) {
+    const std::string v = support::AnsiLower(vb);
+    if (v.size() != 7 && v.size() != 8) return false;
+    if (!v.starts_with("proe") && !v.starts_with("creo")) return false;
+    if (v.size() == 7) return IsDigit(v[4], '1') && v[5] == '.' && IsDigit(v[6]);
+    return IsDigit(v[4]) && IsDigit(v[5]) && v[6] == '.' && IsDigit(v[7]);
+}
+
+struct PathRule {
+    std::string EnvEntry::*field;
+    const char* emptyMessage;
+    const char* missingMessage;
+};
+
+const PathRule kPathRules[] = {
+    {&EnvEntry::epath, "Parametric路径不能为空！", "Parametric路径不存在！"},
+    {&EnvEntry::mpath, "Mxxx版本路径不能为空！", "Mxxx版本路径不存在！"},
+    {&EnvEntry::spath, "起始位置路径不能为空！", "起始位置路径不存在！"},
+    {&EnvEntry::ipath, "图标文件路径不能为空！", "图标文件路径不存在！"},
+    {&EnvEntry::ppath, "插件安装位置路径不能为空！", "插件安装位置路径不存在！"},
+};
+
+bool Fail(const char* message, bool showMessages) {
+    if (showMessages) support::ShowMessage(message);
+    return false;
+}
+
+}  // namespace
+
+bool ValidateEnvironment(const EnvEntry& entry, bool showMessages) {
+    if (entry.name.empty()) return Fail("实例名称不能为空！", showMessages);
+    if (!HasMajorVersionForm(entry.vb)) return Fail("主版本错误！", showMessages);
+    for (const PathRule& rule : kPathRules) {
+        const std::string& path = entry.*rule.field;
+        if (path.empty()) return Fail(rule.emptyMessage, showMessages);
+        if (!platform::files::Exists(path)) return Fail(rule.missingMessage, showMessages);
+    }
+    return true;
+}
+
+}  // namespace env

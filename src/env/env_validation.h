@@ -1,0 +1,14 @@
+#pragma once
+
+#include "env/env_entry.h"
+
+namespace env {
+
+// True when `entry` names an instance, carries a major version of the form
+// ProE/Creo + number ("Creo2.0", "creo10.0") and its program, version folder,
+// start directory, icon and plug-in folder all exist. The checks run in that
+// order; with `showMessages` the first failing one tells the user (one message
+// box with an OK button) before false is returned.
+bool ValidateEnvironment(const EnvEntry& entry, bool showMessages);
+
+}  // namespace env

@@ -1,0 +1,235 @@
+// File operations of the files stand-in, by Windows path.
+#include "platform/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/codepage.h"
+
+namespace platform::files {
+namespace {
+
+using codepage::CodePage;
+
+std::string WithoutTrailingSlashes(std::string host) {
+    while (host.size() > 1 && host.back() == '/') host.pop_back();
+    return host;
+}
+
+std::string HostPath(std::string_view path) { return WithoutTrailingSlashes(ToHostPath(path)); }
+
+std::optional<Attributes> HostAttributes(const std::string& host) {
+    struct stat st {};
+    if (host.empty() || lstat(host.c_str(), &st) != 0) return std::nullopt;
+    Attributes attributes;
+    attributes.link = S_ISLNK(st.st_mode);
+    if (attributes.link) {
+        struct stat target {};
+        attributes.directory = stat(host.c_str(), &target) == 0 && S_ISDIR(target.st_mode);
+    } else {
+        attributes.directory = S_ISDIR(st.st_mode);
+        attributes.readOnly = (st.st_mode & S_IWUSR) == 0;
+    }
+    return attributes;
+}
+
+// A file that exists with the read-only attribute, which Windows refuses to
+// write, replace or delete whoever asks.
+bool IsReadOnlyFile(const std::string& host) {
+    auto attributes = HostAttributes(host);
+    return attributes && !attributes->directory && attributes->readOnly;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        bytes.remove_prefix(static_cast<size_t>(written));
+    }
+    return true;
+}
+
+class FdStream : public Stream {
+  public:
+    explicit FdStream(int fd) : fd_(fd) {}
+    ~FdStream() override { Close(); }
+
+    std::ptrdiff_t Read(char* buffer, std::size_t size) override {
+        if (fd_ < 0) return -1;
+        ssize_t n;
+        do n = read(fd_, buffer, size);
+        while (n < 0 && errno == EINTR);
+        return n;
+    }
+
+    bool Write(std::string_view bytes) override {
+        if (fd_ < 0 || !WriteAll(fd_, bytes)) {
+            failed_ = true;
+            return false;
+        }
+        return true;
+    }
+
+    bool Close() override {
+        if (fd_ < 0) return !failed_;
+        const bool closed = close(fd_) == 0;
+        fd_ = -1;
+        return closed && !failed_;
+    }
+
+  private:
+    int fd_;
+    bool failed_ = false;
+};
+
+std::string TemporaryNameBeside(const std::string& host) {
+    static std::atomic<unsigned> counter{0};
+    return host + ".~" + std::to_string(getpid()) + "-" + std::to_string(counter++) + ".tmp";
+}
+
+}  // namespace
+
+std::optional<Attributes> GetAttributes(std::string_view path) {
+    return HostAttributes(HostPath(path));
+}
+
+bool Exists(std::string_view path) { return GetAttributes(path).has_value(); }
+
+bool IsDirectory(std::string_view path) {
+    auto attributes = GetAttributes(path);
+    return attributes && attributes->directory;
+}
+
+bool SetReadOnly(std::string_view path, bool readOnly) {
+    const std::string host = HostPath(path);
+    struct stat st {};
+    if (host.empty() || lstat(host.c_str(), &st) != 0 || S_ISLNK(st.st_mode)) return false;
+    mode_t mode = st.st_mode & 07777;
+    mode = readOnly ? mode & ~(S_IWUSR | S_IWGRP | S_IWOTH) : mode | S_IWUSR;
+    return chmod(host.c_str(), mode) == 0;
+}
+
+std::optional<std::string> ReadFile(std::string_view path) {
+    auto stream = OpenForReading(path);
+    if (!stream) return std::nullopt;
+    std::string content;
+    char buffer[65536];
+    for (;;) {
+        const std::ptrdiff_t n = stream->Read(buffer, sizeof buffer);
+        if (n < 0) return std::nullopt;
+        if (n == 0) return content;
+        content.append(buffer, static_cast<size_t>(n));
+    }
+}
+
+bool WriteFile(std::string_view path, std::string_view bytes) {
+    auto stream = CreateForWriting(path);
+    if (!stream) return false;
+    const bool written = stream->Write(bytes);
+    return stream->Close() && written;
+}
+
+bool ReplaceFile(std::string_view path, std::string_view bytes) {
+    const std::string host = HostPath(path);
+    if (host.empty() || IsReadOnlyFile(host)) return false;
+    struct stat original {};
+    const bool existed = stat(host.c_str(), &original) == 0;
+    if (existed && S_ISDIR(original.st_mode)) return false;
+
+    const std::string temporary = TemporaryNameBeside(host);
+    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    bool stored = WriteAll(fd, bytes) && fsync(fd) == 0;
+    if (stored && existed) stored = fchmod(fd, original.st_mode & 07777) == 0;
+    stored = close(fd) == 0 && stored;
+    if (stored) stored = rename(temporary.c_str(), host.c_str()) == 0;
+    if (!stored) {
+        unlink(temporary.c_str());
+        return false;
+    }
+    // Make the rename itself durable.
+    const std::string folder = host.substr(0, host.rfind('/') + 1);
+    const int dirFd =
+        open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        fsync(dirFd);
+        close(dirFd);
+    }
+    return true;
+}
+
+std::unique_ptr<Stream> OpenForReading(std::string_view path) {
+    const std::string host = HostPath(path);
+    struct stat st {};
+    if (host.empty() || stat(host.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return nullptr;
+    const int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    return std::make_unique<FdStream>(fd);
+}
+
+std::unique_ptr<Stream> CreateForWriting(std::string_view path) {
+    const std::string host = HostPath(path);
+    if (host.empty() || IsReadOnlyFile(host)) return nullptr;
+    const int fd = open(host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return nullptr;
+    return std::make_unique<FdStream>(fd);
+}
+
+bool DeleteFile(std::string_view path) {
+    const std::string host = HostPath(path);
+    auto attributes = HostAttributes(host);
+    if (!attributes || attributes->readOnly) return false;
+    if (attributes->directory && !attributes->link) return false;
+    return unlink(host.c_str()) == 0;
+}
+
+bool CreateDirectory(std::string_view path) {
+    const std::string host = HostPath(path);
+    if (host.empty()) return false;
+    if (mkdir(host.c_str(), 0777) == 0) return true;
+    struct stat st {};
+    return errno == EEXIST && stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool RemoveDirectory(std::string_view path) {
+    const std::string host = HostPath(path);
+    auto attributes = HostAttributes(host);
+    if (!attributes || !attributes->directory) return false;
+    return (attributes->link ? unlink(host.c_str()) : rmdir(host.c_str())) == 0;
+}
+
+bool Rename(std::string_view from, std::string_view to) {
+    const std::string hostFrom = HostPath(from);
+    const std::string hostTo = HostPath(to);
+    if (hostFrom.empty() || hostTo.empty() || !HostAttributes(hostFrom)) return false;
+    auto target = HostAttributes(hostTo);
+    if (target && (target->readOnly || (target->directory && !target->link))) return false;
+    return rename(hostFrom.c_str(), hostTo.c_str()) == 0;
+}
+
+std::optional<std::vector<DirectoryEntry>> ListDirectory(std::string_view folder) {
+    const std::string host = HostPath(folder);
+    DIR* dir = host.empty() ? nullptr : opendir(host.c_str());
+    if (dir == nullptr) return std::nullopt;
+    std::vector<DirectoryEntry> entries;
+    while (dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        auto attributes = HostAttributes(host == "/" ? "/" + name : host + "/" + name);
+        if (!attributes) continue;  // vanished meanwhile
+        entries.push_back(
+            {codepage::FromWide(CodePage::Gbk, codepage::ToWide(CodePage::Utf8, name)),
+             *attributes});
+    }
+    closedir(dir);
+    return entries;
+}
+
+}  // namespace platform::files

@@ -1,0 +1,105 @@
+#include "platform/process_snapshot.h"
+
+#include <dirent.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cctype>
+#include <climits>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string_view>
+
+#include "platform/codepage.h"
+
+namespace platform::processes {
+namespace {
+
+std::atomic<bool> childrenOnly{false};
+
+std::optional<int> ParseProcessId(std::string_view name) {
+    if (name.empty() || name.size() > 9) return std::nullopt;
+    int id = 0;
+    for (char c : name) {
+        if (!std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
+        id = id * 10 + (c - '0');
+    }
+    return id;
+}
+
+std::string BaseName(std::string_view path) {
+    const size_t slash = path.find_last_of('/');
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+std::string ReadWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The executable's file name from the link /proc/PID/exe; empty when it cannot
+// be read (another user's process, a kernel thread).
+std::string NameFromExecutableLink(const std::string& folder) {
+    char buffer[PATH_MAX];
+    const ssize_t length = readlink((folder + "/exe").c_str(), buffer, sizeof buffer);
+    if (length <= 0) return {};
+    std::string_view target(buffer, static_cast<size_t>(length));
+    constexpr std::string_view kDeleted = " (deleted)";
+    if (target.ends_with(kDeleted)) target.remove_suffix(kDeleted.size());
+    return BaseName(target);
+}
+
+// The file name of the first command-line argument, else the kernel's short name.
+std::string NameFromCommandLine(const std::string& folder) {
+    const std::string commandLine = ReadWholeFile(folder + "/cmdline");
+    const std::string first = commandLine.substr(0, commandLine.find('\0'));
+    if (!first.empty()) return BaseName(first);
+    std::string comm = ReadWholeFile(folder + "/comm");
+    while (!comm.empty() && comm.back() == '\n') comm.pop_back();
+    return comm;
+}
+
+std::optional<int> ParentId(const std::string& folder) {
+    // /proc/PID/stat: "pid (comm) state ppid ..."; comm may hold blanks and parentheses.
+    const std::string stat = ReadWholeFile(folder + "/stat");
+    const size_t close = stat.rfind(')');
+    if (close == std::string::npos) return std::nullopt;
+    const size_t state = stat.find_first_not_of(' ', close + 1);
+    if (state == std::string::npos) return std::nullopt;
+    const size_t start = stat.find_first_not_of(' ', state + 1);
+    const size_t end = stat.find(' ', start);
+    if (start == std::string::npos) return std::nullopt;
+    return ParseProcessId(std::string_view(stat).substr(start, end - start));
+}
+
+std::string ToAnsi(const std::string& utf8) {
+    using codepage::CodePage;
+    return codepage::FromWide(CodePage::Gbk, codepage::ToWide(CodePage::Utf8, utf8));
+}
+
+}  // namespace
+
+std::vector<ProcessEntry> SnapshotProcesses() {
+    std::vector<ProcessEntry> entries;
+    DIR* proc = opendir("/proc");
+    if (proc == nullptr) return entries;
+    const bool limit = childrenOnly.load();
+    const int self = static_cast<int>(getpid());
+    while (const dirent* item = readdir(proc)) {
+        const std::optional<int> id = ParseProcessId(item->d_name);
+        if (!id) continue;
+        const std::string folder = std::string("/proc/") + item->d_name;
+        if (limit && ParentId(folder) != self) continue;
+        std::string name = NameFromExecutableLink(folder);
+        if (name.empty()) name = NameFromCommandLine(folder);
+        if (name.empty()) continue;  // the process ended meanwhile
+        entries.push_back({*id, ToAnsi(name)});
+    }
+    closedir(proc);
+    return entries;
+}
+
+void LimitSnapshotToChildrenForTesting(bool limit) { childrenOnly = limit; }
+
+}  // namespace platform::processes

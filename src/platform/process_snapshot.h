@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// A snapshot of the running processes, as a process list of the system gives it.
+namespace platform::processes {
+
+struct ProcessEntry {
+    int id = 0;
+    std::string executableName;  // GBK, without the folder: "xtop.exe"
+};
+
+// The processes running now, with the file names of their executables. A process
+// whose executable cannot be read is listed by the name it was started with.
+std::vector<ProcessEntry> SnapshotProcesses();
+
+// Tests: list only the children of the calling process, so that processes of
+// other test runs on the same machine never show up. False returns to all.
+void LimitSnapshotToChildrenForTesting(bool limit);
+
+}  // namespace platform::processes

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+namespace support {
+
+// A path for a new download file in the module folder's `temp\` folder:
+// the local time to the millisecond as seventeen digits, a random number
+// of six digits, then ".tmp" ("20230504090703045012345.tmp" after the
+// folder). The name is drawn again while a file or folder of that name
+// exists. The file is not created; a missing `temp\` folder is. Empty when
+// no free name was found.
+std::string MakeTempFileName();
+
+}  // namespace support

@@ -1,0 +1,252 @@
+#include "env/env_store.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+#include "env/env_entry.h"
+#include "platform/module.h"
+#include "testsupport/file_size_limit.h"
+#include "testsupport/temp_dir.h"
+
+namespace {
+
+using env::EnvEntry;
+using env::EnvStore;
+using testsupport::ReadHostFile;
+using testsupport::U8;
+using testsupport::WriteHostFile;
+
+// A module folder with its config\ folder, so that config\env.json is ours.
+class EnvFile : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::filesystem::create_directory(dir / "config");
+        platform::SetExecutableFolderForTesting(dir.path().string());
+    }
+    void TearDown() override { platform::SetExecutableFolderForTesting(""); }
+    std::filesystem::path File() const { return dir / "config/env.json"; }
+    testsupport::TempDir dir;
+};
+
+EnvEntry Example() {
+    EnvEntry e;
+    e.name = "环境1";
+    e.vb = "Creo2.0";
+    e.vs = "M110";
+    e.bit = 64;
+    e.epath = "D:\\PTC\\Creo 2.0\\Parametric\\bin\\parametric.exe";
+    e.mpath = "D:\\PTC\\Creo 2.0\\M110\\";
+    e.spath = "D:\\PTC\\Work\\";
+    e.ppath = "D:\\PTC\\插件\\";
+    e.iscurr = 1;
+    e.ipath = "D:\\PTC\\creo.ico";
+    return e;
+}
+
+// The exact file of Example(), written by hand: GBK characters as themselves.
+const std::string kExampleFile =
+    "[\n"
+    "\t{\n"
+    "\t\t\"bit\" : 64,\n"
+    "\t\t\"epath\" : \"D:\\\\PTC\\\\Creo 2.0\\\\Parametric\\\\bin\\\\parametric.exe\",\n"
+    "\t\t\"ipath\" : \"D:\\\\PTC\\\\creo.ico\",\n"
+    "\t\t\"iscurr\" : 1,\n"
+    "\t\t\"mpath\" : \"D:\\\\PTC\\\\Creo 2.0\\\\M110\\\\\",\n"
+    "\t\t\"name\" : \"环境1\",\n"
+    "\t\t\"ppath\" : \"D:\\\\PTC\\\\插件\\\\\",\n"
+    "\t\t\"spath\" : \"D:\\\\PTC\\\\Work\\\\\",\n"
+    "\t\t\"sys\" : \"\",\n"
+    "\t\t\"vb\" : \"Creo2.0\",\n"
+    "\t\t\"vs\" : \"M110\"\n"
+    "\t}\n"
+    "]\n";
+
+TEST_F(EnvFile, SaveWritesTheTabIndentedLayoutInGbk) {
+    ASSERT_TRUE(EnvStore::Save({Example()}));
+    EXPECT_EQ(ReadHostFile(File()), kExampleFile);
+}
+
+TEST_F(EnvFile, EnvironmentsFollowOneAnotherWithACommaAfterTheBrace) {
+    EnvEntry second;
+    second.name = "b";
+    ASSERT_TRUE(EnvStore::Save({Example(), second}));
+    const std::string file = ReadHostFile(File());
+    EXPECT_EQ(file.substr(0, kExampleFile.size() - 5),
+              kExampleFile.substr(0, kExampleFile.size() - 5));
+    EXPECT_EQ(file.substr(kExampleFile.size() - 5, 9), "\t},\n\t{\n\t\t");
+    EXPECT_TRUE(file.ends_with("\t\t\"vs\" : \"\"\n\t}\n]\n"));
+    ASSERT_TRUE(EnvStore::Save({}));
+    EXPECT_EQ(ReadHostFile(File()), "[]\n");
+}
+
+TEST_F(EnvFile, SavingWhatWasLoadedGivesTheSameBytes) {
+    EnvEntry second = Example();
+    second.name = "昞 \"x\"";
+    second.iscurr = 0;
+    second.sys = "hand-written";
+    ASSERT_TRUE(EnvStore::Save({Example(), second}));
+    const std::string first = ReadHostFile(File());
+    ASSERT_TRUE(EnvStore::Save(EnvStore::Load()));
+    EXPECT_EQ(ReadHostFile(File()), first);
+
+    WriteHostFile(File(), kExampleFile);
+    ASSERT_TRUE(EnvStore::Save(EnvStore::Load()));
+    EXPECT_EQ(ReadHostFile(File()), kExampleFile);
+}
+
+TEST_F(EnvFile, EveryTextReadsBackAsItWasSaved) {
+    struct Case {
+        std::string text;
+        std::string inFile;  // how the text appears between the quotes
+    };
+    const Case cases[] = {
+        {"环境 一", "环境 一"},
+        {"昞", "\\u661e"},  // 0x95 0x5C: a plain backslash byte would start an escape
+        {"a昞\"", "a\\u661e\\\""},
+        {"D:\\u1234abc\\", "D:\\\\u1234abc\\\\"},
+        {"D:\\u4e2d\\", "D:\\\\u4e2d\\\\"},
+        {"\\\\server\\share\\", "\\\\\\\\server\\\\share\\\\"},
+        {"tab\there\r\n", "tab\\there\\r\\n"},
+        {"\x01", "\\u0001"},
+        {"€ é", "\x80 \xA8\xA6"},
+        {"/", "/"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        EnvEntry entry = Example();
+        entry.name = entry.vs = entry.epath = entry.sys = c.text;
+        ASSERT_TRUE(EnvStore::Save({entry}));
+        const std::string file = ReadHostFile(File());
+        EXPECT_NE(file.find("\"name\" : \"" + c.inFile + "\","), std::string::npos) << file;
+        EXPECT_EQ(EnvStore::Load(), std::vector<EnvEntry>{entry}) << c.text;
+        EXPECT_EQ(env::LoadCurrentEnvironment(), entry) << c.text;
+    }
+}
+
+TEST_F(EnvFile, NumbersAndFlagsReadBackAsSaved) {
+    std::vector<EnvEntry> entries(3, Example());
+    entries[0].bit = 32;
+    entries[0].iscurr = 0;
+    entries[1].bit = 64;
+    entries[1].iscurr = 1;
+    entries[2].bit = -7;
+    entries[2].iscurr = 0;
+    ASSERT_TRUE(EnvStore::Save(entries));
+    EXPECT_EQ(EnvStore::Load(), entries);
+    EXPECT_EQ(env::LoadCurrentEnvironment(), entries[1]);
+}
+
+TEST_F(EnvFile, ASaveThatCannotWriteLeavesTheOldFileWhole) {
+    WriteHostFile(File(), kExampleFile);
+    std::vector<EnvEntry> many(50, Example());
+    {
+        testsupport::ScopedFileSizeLimit fullDisk(kExampleFile.size() + 100);
+        EXPECT_FALSE(EnvStore::Save(many));
+    }
+    EXPECT_EQ(ReadHostFile(File()), kExampleFile);
+
+    std::filesystem::permissions(File(), std::filesystem::perms::owner_read);
+    EXPECT_FALSE(EnvStore::Save({EnvEntry{}}));
+    EXPECT_EQ(ReadHostFile(File()), kExampleFile);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "config"),
+                            std::filesystem::directory_iterator()),
+              1);
+
+    std::filesystem::remove_all(dir / "config");
+    EXPECT_FALSE(EnvStore::Save({Example()}));
+    EXPECT_FALSE(std::filesystem::exists(dir / "config"));
+}
+
+struct LoadCase {
+    const char* what;
+    std::optional<std::string> file;  // nothing: no file at all
+    std::vector<std::string> names;   // names of EnvStore::Load(), in order
+    std::vector<int32_t> flags;       // their iscurr
+    std::string currentName;          // name of LoadCurrentEnvironment()
+};
+
+TEST_F(EnvFile, LoadTakesWhatTheFileHoldsAndNeverFails) {
+    const LoadCase cases[] = {
+        {"no file", std::nullopt, {}, {}, ""},
+        {"empty file", "", {}, {}, ""},
+        {"blank lines", "\r\n\r\n  \t\r\n", {}, {}, ""},
+        {"not JSON", "[{\"name\":", {}, {}, ""},
+        {"null", "null", {}, {}, ""},
+        {"empty array", "[]", {}, {}, ""},
+        {"object root", R"({"name":"a","iscurr":1})", {}, {}, ""},
+        {"too deep", std::string(100000, '[') + std::string(100000, ']'), {}, {}, ""},
+        {"two current",
+         R"([{"name":"a","iscurr":1},{"name":"b","iscurr":1}])",
+         {"a", "b"},
+         {1, 1},
+         "b"},
+        {"booleans",
+         R"([{"name":"a","iscurr":false},{"name":"b","iscurr":true}])",
+         {"a", "b"},
+         {0, 1},
+         "b"},
+        {"none current", R"([{"name":"a","iscurr":0},{"name":"b"}])", {"a", "b"}, {0, 0}, "a"},
+        {"other numbers",
+         R"([{"name":"a","iscurr":2.5},{"name":"b","iscurr":0.0}])",
+         {"a", "b"},
+         {1, 0},
+         "a"},
+        {"comments and trailing text", "// envs\n[{\"name\":\"a\"}] trailing", {"a"}, {0}, "a"},
+        {"not objects",
+         R"([1,"x",null,[],{"name":"c","iscurr":1}])",
+         {"", "", "", "", "c"},
+         {0, 0, 0, 0, 1},
+         "c"},
+        {"wrong flag type",
+         R"([{"name":"a","iscurr":"1"},{"name":"b","iscurr":[1]}])",
+         {"a", "b"},
+         {0, 0},
+         "a"},
+        {"raw 0x5C trail byte", "[{\"name\":\"昞\",\"iscurr\":1}]", {"昞"}, {1}, "昞"},
+        {"byte-order mark, UTF-8",
+         "\xEF\xBB\xBF" + U8(u8"[{\"name\":\"环境\"}]"),
+         {"环境"},
+         {0},
+         "环境"},
+    };
+    for (const LoadCase& c : cases) {
+        std::filesystem::remove(File());
+        if (c.file) WriteHostFile(File(), *c.file);
+        std::vector<std::string> names;
+        std::vector<int32_t> flags;
+        for (const EnvEntry& e : EnvStore::Load()) {
+            names.push_back(e.name);
+            flags.push_back(e.iscurr);
+        }
+        EXPECT_EQ(names, c.names) << c.what;
+        EXPECT_EQ(flags, c.flags) << c.what;
+        const EnvEntry current = env::LoadCurrentEnvironment();
+        EXPECT_EQ(current.name, c.currentName) << c.what;
+        if (c.names.empty()) {
+            EXPECT_EQ(current, EnvEntry{}) << c.what;
+        }
+    }
+}
+
+TEST_F(EnvFile, MissingKeysAndValuesOfOtherTypesGiveDefaults) {
+    WriteHostFile(File(), R"([
+        {"name": 5, "vb": null, "vs": ["M110"], "bit": "32", "epath": {"a": 1},
+         "mpath": true, "spath": "D:\\Work\\", "iscurr": 1},
+        {"bit": 32.0, "sys": "kept"},
+        {"bit": 4294967296, "name": "big"}
+    ])");
+    EnvEntry first;
+    first.spath = "D:\\Work\\";
+    first.iscurr = 1;
+    EnvEntry second;
+    second.bit = 32;
+    second.sys = "kept";
+    EnvEntry third;
+    third.name = "big";
+    EXPECT_EQ(EnvStore::Load(), (std::vector<EnvEntry>{first, second, third}));
+    EXPECT_EQ(env::LoadCurrentEnvironment(), first);
+}
+
+}  // namespace

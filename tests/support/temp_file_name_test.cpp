@@ -1,0 +1,64 @@
+#include "support/temp_file_name.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "platform/clock.h"
+#include "platform/module.h"
+#include "support/module_folder.h"
+#include "testsupport/temp_dir.h"
+
+namespace {
+
+class TempFileName : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        platform::SetExecutableFolderForTesting(dir.path().string());
+        platform::clock::SetNowForTesting(platform::clock::LocalTime{2023, 5, 4, 9, 7, 3, 45});
+    }
+    void TearDown() override {
+        platform::clock::SetNowForTesting(std::nullopt);
+        platform::SetExecutableFolderForTesting("");
+    }
+    // The file name after the module folder's temp\ folder.
+    std::string NameIn(const std::string& path) {
+        const std::string folder = support::GetModuleFolder() + "temp\\";
+        EXPECT_EQ(path.substr(0, folder.size()), folder);
+        return path.substr(folder.size());
+    }
+    testsupport::TempDir dir;
+};
+
+TEST_F(TempFileName, IsTheTimeToTheMillisecondThenSixRandomDigits) {
+    const std::string name = NameIn(support::MakeTempFileName());
+    EXPECT_EQ(name.size(), 27u);
+    std::smatch match;
+    ASSERT_TRUE(std::regex_match(name, match, std::regex(R"(20230504090703045(\d{6})\.tmp)")))
+        << name;
+    EXPECT_LE(std::stoi(match[1]), 32767);
+}
+
+TEST_F(TempFileName, CreatesAMissingTempFolderButNotTheFile) {
+    ASSERT_FALSE(std::filesystem::exists(dir / "temp"));
+    const std::string name = NameIn(support::MakeTempFileName());
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "temp"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "temp" / name));
+}
+
+TEST_F(TempFileName, DrawsAgainWhileTheNameIsTaken) {
+    std::set<std::string> taken;
+    for (int i = 0; i < 20; ++i) {
+        const std::string name = NameIn(support::MakeTempFileName());
+        EXPECT_FALSE(taken.contains(name)) << name;
+        taken.insert(name);
+        // alternately a file and a folder of that name
+        if (i % 2 == 0) {
+            testsupport::WriteHostFile(dir / "temp" / name, "x");
+        } else {
+            std::filesystem::create_directory(dir / "temp" / name);
+        }
+    }
+}
+
+}  // namespace
