@@ -293,3 +293,26 @@ TEST(Robot, CancelsDialogsItHasNoStepForAndSaysSo) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Dialog, WebPageControlNavigatesToTheGivenAddress) {
+    using namespace ui::framework;
+    Robot robot;
+    DialogTemplate t;
+    t.id = 902;
+    t.caption = "信息展示";
+    t.width = 200;
+    t.height = 120;
+    t.controls = {
+        {300, ControlKind::WebBrowser, "", 7, 7, 186, 106}, HiddenOkButton(), HiddenCancelButton()};
+    Dialog page(t);
+    robot.OnDialog(902, [](RobotDialog& d) {
+        d.dialog().Navigate(300, "http://127.0.0.1:9/api/exhibition.php?qun_id=12");
+        EXPECT_EQ(d.WebUrl(300), "http://127.0.0.1:9/api/exhibition.php?qun_id=12");
+        d.PressEscape();
+    });
+    EXPECT_EQ(page.DoModal(), IDCANCEL);
+}
+
+}  // namespace
