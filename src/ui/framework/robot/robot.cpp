@@ -163,7 +163,7 @@ int Robot::PopupMenu(Dialog& owner, const MenuPopup& popup, int screenX, int scr
             }
         }
         menu.popup(QPoint(screenX, screenY));
-        for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+        QTest::qWait(QGuiApplication::platformName() == "offscreen" ? 0 : 400);
         QPixmap shot = GrabScreen(nullptr);
         if (shot.isNull() || QGuiApplication::platformName() == "offscreen") {
             // Without a real screen: the window with the menu drawn over it.
@@ -374,7 +374,8 @@ bool RobotDialog::IsEditEndVisible(int id) const {
 }
 
 bool RobotDialog::SaveScreenshot(const std::string& pngPath) const {
-    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    // A real display maps and paints windows in its own time: give it a moment.
+    QTest::qWait(QGuiApplication::platformName() == "offscreen" ? 0 : 400);
     const QPixmap shot = GrabScreen(dialog_.impl().window);
     return !shot.isNull() && shot.save(ToQt(pngPath), "PNG");
 }
