@@ -1,0 +1,70 @@
+#include "app/bootstrap_registration.h"
+
+#include <vector>
+
+#include "platform/files.h"
+#include "registration/config_pro.h"
+#include "registration/text_file.h"
+#include "registration/text_rules.h"
+#include "support/ansi_case.h"
+#include "support/message_box.h"
+
+namespace app {
+namespace {
+
+constexpr std::string_view kCommentLine = "!Quorvex工具用插件注册文件";
+
+std::string Comparable(std::string_view path) {
+    return registration::TrimBlanks(support::AnsiLower(path));
+}
+
+bool AlreadyRegistered(std::string_view startDirectory, std::string_view target) {
+    std::vector<std::string> files;
+    registration::FindRegistrationFiles(startDirectory, files);
+    const std::string wanted = Comparable(target);
+    for (const std::string& file : files) {
+        if (Comparable(file) == wanted) return true;
+    }
+    return false;
+}
+
+// config.pro as one text, lines joined by CR LF, with the two lines appended.
+std::string ConfigProNaming(std::string_view configPro, std::string_view target) {
+    std::string text;
+    for (const std::string& line : registration::ReadTextLines(configPro)) {
+        registration::AppendLine(text, line);
+    }
+    if (!text.empty()) text += "\r\n";
+    text += kCommentLine;
+    text += "\r\nprotkdat ";
+    text += target;
+    return text;
+}
+
+void ReportWriteFailure(std::string_view path) {
+    support::ShowMessage("无法写入文件“" + std::string(path) +
+                         "”，插件将无法注册到Creo。\r\n请检查该文件是否只读以及是否有写入权限。");
+}
+
+}  // namespace
+
+std::string OwnRegistrationFilePath(std::string_view startDirectory) {
+    return registration::NormalizedFolder(startDirectory) + "qvxreg.dat";
+}
+
+void BootstrapRegistration(std::string_view startDirectory) {
+    if (startDirectory.empty()) return;
+    const std::string target = OwnRegistrationFilePath(startDirectory);
+    if (AlreadyRegistered(startDirectory, target)) return;
+
+    const std::string configPro = registration::NormalizedFolder(startDirectory) + "config.pro";
+    if (!registration::RewriteTextFile(configPro, ConfigProNaming(configPro, target))) {
+        ReportWriteFailure(configPro);
+        return;
+    }
+    const auto existing = platform::files::GetAttributes(target);
+    const bool isFile = existing && !existing->directory;
+    if (!isFile && !platform::files::WriteFile(target, "")) ReportWriteFailure(target);
+}
+
+}  // namespace app

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+namespace catalog {
+
+// Where the install worker reports, from its own thread: the install dialog
+// implements it on its controls. Every call returns once the dialog has
+// carried it out. After Done or Aborted the worker makes no further call.
+class InstallReporter {
+  public:
+    virtual ~InstallReporter() = default;
+
+    virtual void SetPhase(const std::string& text) = 0;        // "正在下载..." and on
+    virtual void SetPercentText(const std::string& text) = 0;  // "10%"
+    virtual void SetProgress(int position) = 0;                // the bar, 0 to 100
+    virtual void SetDetail(const std::string& text) = 0;       // address check, speed, result
+    virtual void AppendLog(const std::string& text) = 0;       // added to the end of the log
+    virtual void ShowMessage(const std::string& text) = 0;     // OK button, warning icon
+    virtual void Done() = 0;     // installed and registered: the dialog ends with success
+    virtual void Aborted() = 0;  // stopped: the dialog ends without success
+};
+
+}  // namespace catalog

@@ -1,0 +1,260 @@
+#include "catalog/install_worker.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "catalog/catalog_api.h"
+#include "catalog/download_progress.h"
+#include "catalog/install_paths.h"
+#include "env/current_env.h"
+#include "platform/files.h"
+#include "platform/http.h"
+#include "platform/process.h"
+#include "platform/profile.h"
+#include "platform/ticks.h"
+#include "registration/config_pro.h"
+#include "registration/registration_file.h"
+#include "support/module_folder.h"
+#include "support/temp_file_name.h"
+
+namespace catalog {
+namespace {
+
+// Blocks larger than the dialog needs keep a fast download fast; the dialog
+// still gets its numbers at most every 50 ms, and always the final ones.
+constexpr std::size_t kBlockSize = 64 * 1024;
+constexpr std::uint64_t kReportIntervalMs = 50;
+// The system's default for a download without time-outs of its own: a server
+// that sends nothing for this long breaks the download off.
+constexpr int kReceiveTimeoutMs = 30000;
+constexpr std::size_t kProfileBufferSize = 260;
+constexpr std::size_t kErrorTextLimit = 255;
+
+const char* const kRequestHeaders[] = {
+    "Content-Type: application/x-www-form-urlencoded;charset=UTF-8",
+    "Accept: */*",
+    "User-Agent: Mozilla/5.0 QuorvexHTTPClient/1.0.0.5(x86)",
+};
+
+struct ProxySettings {
+    std::string address, port, user, password;
+    bool Used() const { return !address.empty() && !port.empty(); }
+};
+
+ProxySettings ReadProxySettings() {
+    const std::string ini = support::GetModuleFolder() + "config\\qvx.ini";
+    auto read = [&](const char* key) {
+        return platform::profile::ReadProfileString(ini, "PROXY", key, "", kProfileBufferSize);
+    };
+    return {read("ADDR"), read("PORT"), read("USER"), read("PASS")};
+}
+
+void DeleteDownload(const std::string& path) {
+    if (path.empty() || !platform::files::Exists(path)) return;
+    platform::files::SetReadOnly(path, false);
+    platform::files::DeleteFile(path);
+}
+
+class Installation {
+  public:
+    Installation(const PluginRecord& record, InstallReporter& reporter,
+                 const std::atomic<std::int32_t>& cancelRequested)
+        : record_(record),
+          reporter_(reporter),
+          cancelRequested_(cancelRequested),
+          startFolder_(env::CurrentEnv.spath),
+          installFolder_(
+              InstallFolder(env::CurrentEnv.ppath, record.qun_name, record.plugin_name)) {}
+
+    ~Installation() { DeleteDownload(downloadFile_); }
+
+    InstallOutcome Run() {
+        if (!IsSafeFolderName(record_.qun_name) || !IsSafeFolderName(record_.plugin_name))
+            return Abort("插件“" + record_.qun_name + "\\" + record_.plugin_name +
+                         "”的名称不能用作文件夹名，安装已停止。");
+        Show("10%", "正在下载...", 10);
+        downloadFile_ = support::MakeTempFileName();
+        if (auto stopped = Download()) return *stopped;
+        if (auto stopped = Unpack()) return *stopped;
+        return Register();
+    }
+
+  private:
+    // ---- download ----------------------------------------------------------
+
+    std::optional<InstallOutcome> Download() {
+        Log("\r\n正在校验下载地址...");
+        reporter_.SetDetail("正在校验下载地址...");
+        platform::http::RequestOptions options;
+        options.url = CatalogApi::DownloadUrl(record_.attachment_id);
+        options.headers.assign(std::begin(kRequestHeaders), std::end(kRequestHeaders));
+        options.followRedirects = true;
+        options.receiveTimeoutMs = kReceiveTimeoutMs;
+        if (auto refused = ApplyProxy(options)) return Stop(*refused);
+
+        platform::http::Request request(std::move(options));
+        const std::uint64_t startMs = platform::ticks::Milliseconds();
+        if (!request.Send()) return BrokeOff(request.Error());
+        if (request.StatusCode() != 200) return Stop("404，文件下载错误");
+        const std::uint64_t expected = ExpectedSize(request.Header("Content-Length"));
+
+        auto file =
+            downloadFile_.empty() ? nullptr : platform::files::CreateForWriting(downloadFile_);
+        if (!file) return BrokeOff(std::nullopt);
+        Log("\r\n正在传输数据...");
+        reporter_.SetDetail("正在传输数据...");
+
+        std::vector<char> block(kBlockSize);
+        std::uint64_t done = 0;
+        ReportThrottle throttle(kReportIntervalMs);
+        bool reportPending = false;
+        std::int64_t elapsed = 0;
+        for (;;) {
+            const std::ptrdiff_t received = request.Read(block.data(), block.size());
+            if (received < 0) {
+                file.reset();
+                return BrokeOff(request.Error());
+            }
+            if (received == 0) break;
+            if (cancelRequested_.load() == 1) {
+                file->Close();
+                reporter_.SetDetail("下载已取消！");
+                DeleteDownload(downloadFile_);
+                reporter_.Aborted();
+                return InstallOutcome::Aborted;
+            }
+            const std::uint64_t nowMs = platform::ticks::Milliseconds();
+            elapsed = static_cast<std::int64_t>((nowMs - startMs) / 1000);
+            if (!file->Write(std::string_view(block.data(), static_cast<std::size_t>(received)))) {
+                file.reset();
+                return BrokeOff(std::nullopt);
+            }
+            done += static_cast<std::uint64_t>(received);
+            reportPending = true;
+            if (throttle.Due(nowMs)) {
+                ReportDownload(done, expected, elapsed);
+                reportPending = false;
+            }
+        }
+        if (reportPending) ReportDownload(done, expected, elapsed);
+        if (!file->Close()) return BrokeOff(std::nullopt);
+        return std::nullopt;
+    }
+
+    // The proxy of config\qvx.ini, or the message that refuses it.
+    std::optional<std::string> ApplyProxy(platform::http::RequestOptions& options) {
+        const ProxySettings proxy = ReadProxySettings();
+        if (!proxy.Used()) return std::nullopt;
+        Log("\r\n正在设置代理...");
+        reporter_.SetDetail("正在设置代理...");
+        platform::http::Proxy server;
+        server.server = proxy.address + ":" + proxy.port;
+        // The proxy text has to fit the system's 260-byte buffer.
+        if (server.server.size() >= kProfileBufferSize) return "代理服务器或端口设置错误";
+        server.user = proxy.user;
+        server.password = proxy.password;
+        options.proxy = std::move(server);
+        return std::nullopt;
+    }
+
+    void ReportDownload(std::uint64_t done, std::uint64_t expected, std::int64_t elapsed) {
+        reporter_.SetDetail(SpeedDetail(done, expected, elapsed));
+        const int position = DownloadPosition(DownloadPercent(done, expected));
+        reporter_.SetProgress(position);
+        reporter_.SetPercentText(PercentText(position));
+    }
+
+    // The connection failed or broke off, or the download file could not be
+    // written: nothing of the download is kept.
+    InstallOutcome BrokeOff(std::optional<std::uint32_t> error) {
+        std::string detail = error ? platform::http::ErrorText(*error) : "无法写入下载文件";
+        if (detail.size() > kErrorTextLimit) detail.resize(kErrorTextLimit);
+        reporter_.SetDetail(detail);
+        return Abort("文件下载发生异常");
+    }
+
+    // ---- unpack and register -----------------------------------------------
+
+    std::optional<InstallOutcome> Unpack() {
+        reporter_.SetDetail("下载完成");
+        Log("\r\n下载完毕");
+        Show("80%", "正在解压缩...", std::nullopt);
+        Log("\r\n正在解压缩...");
+        reporter_.SetProgress(80);
+        const std::optional<int> exitCode = platform::process::RunAndWait(
+            ArchiverCommandLine(support::GetModuleFolder(), downloadFile_, installFolder_));
+        DeleteDownload(downloadFile_);
+        if (!exitCode) return Stop("更新失败:解压缩调用失败！");
+        // A refused entry or a damaged archive: nothing is registered.
+        if (*exitCode != 0) return Abort("更新失败:解压缩调用失败！");
+        return std::nullopt;
+    }
+
+    InstallOutcome Register() {
+        Log("\r\n解压缩完毕");
+        Show("90%", "正在设置注册文件...", std::nullopt);
+        Log("\r\n正在设置注册文件...");
+        reporter_.SetProgress(90);
+        if (!platform::files::Exists(startFolder_ + "config.pro"))
+            return Stop("起始目录“" + startFolder_ + "”下，\r\n缺少config.pro文件，请检查设置。");
+        const std::string block = registration::RegistrationFile::BuildInstallBlock(
+            record_.instance_protk, installFolder_, record_.instance_id);
+        std::vector<std::string> files;
+        registration::FindRegistrationFiles(startFolder_, files);
+        if (block.empty() ||
+            !registration::RegistrationFile::UpsertBlock(block, record_.plugin_name, files))
+            return Abort("插件已解压，但注册文件设置失败，插件未能注册。");
+        Log("\r\n注册文件设置完毕");
+        Show("100%", "该插件安装完毕", std::nullopt);
+        Log("\r\n该插件安装完毕");
+        reporter_.SetProgress(100);
+        reporter_.Done();
+        return InstallOutcome::Installed;
+    }
+
+    // ---- reports ---------------------------------------------------------------
+
+    void Show(const char* percent, const char* phase, std::optional<int> position) {
+        reporter_.SetPercentText(percent);
+        reporter_.SetPhase(phase);
+        if (position) reporter_.SetProgress(*position);
+    }
+
+    void Log(const char* text) { reporter_.AppendLog(text); }
+
+    InstallOutcome Stop(const std::string& message) {
+        DeleteDownload(downloadFile_);
+        reporter_.ShowMessage(message);
+        return InstallOutcome::Stopped;
+    }
+
+    InstallOutcome Abort(const std::string& message) {
+        DeleteDownload(downloadFile_);
+        reporter_.ShowMessage(message);
+        reporter_.Aborted();
+        return InstallOutcome::Aborted;
+    }
+
+    const PluginRecord& record_;
+    InstallReporter& reporter_;
+    const std::atomic<std::int32_t>& cancelRequested_;
+    const std::string startFolder_;
+    const std::string installFolder_;
+    std::string downloadFile_;
+};
+
+}  // namespace
+
+std::atomic<std::int32_t>& InstallCancelRequested() {
+    static std::atomic<std::int32_t> flag{0};
+    return flag;
+}
+
+InstallOutcome InstallWorker(const PluginRecord& record, InstallReporter& reporter,
+                             const std::atomic<std::int32_t>& cancelRequested) {
+    return Installation(record, reporter, cancelRequested).Run();
+}
+
+}  // namespace catalog

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "catalog/install_reporter.h"
+#include "catalog/plugin_record.h"
+
+namespace catalog {
+
+// The cancel flag of the open install dialog: 0 when the dialog opens, 1 once
+// the user confirmed the cancel. The worker reads it after each block.
+std::atomic<std::int32_t>& InstallCancelRequested();
+
+enum class InstallOutcome {
+    Installed,  // unpacked and registered; Done was reported
+    Aborted,    // cancelled, broken off, or a failed unpack or registration; Aborted was reported
+    Stopped,    // ended after a message only: the dialog stays open on its last texts
+};
+
+// Installs one plug-in into the current environment (env::CurrentEnv, read
+// once at the start): downloads its archive into the module folder's `temp\`,
+// unpacks it with `WinRAR.exe` into plug-in folder + group + "\" + plug-in +
+// "\", and registers its block. The install dialog runs it on a thread of its
+// own; every report goes to `reporter`, and nothing is reported after Done or
+// Aborted. The download file never outlives the call.
+InstallOutcome InstallWorker(
+    const PluginRecord& record, InstallReporter& reporter,
+    const std::atomic<std::int32_t>& cancelRequested = InstallCancelRequested());
+
+}  // namespace catalog

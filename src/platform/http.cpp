@@ -1,0 +1,315 @@
+#include "platform/http.h"
+
+#include <curl/curl.h>
+#include <time.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <mutex>
+#include <utility>
+
+namespace platform::http {
+namespace {
+
+constexpr std::uint32_t kErrorRedirectFailed = 12156;
+constexpr int kPollMs = 100;
+
+void GlobalInit() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+std::uint32_t ErrorFromCurl(CURLcode code) {
+    switch (code) {
+        case CURLE_OK:
+            return 0;
+        case CURLE_OPERATION_TIMEDOUT:
+            return kErrorTimeout;
+        case CURLE_COULDNT_CONNECT:
+            return kErrorCannotConnect;
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_RESOLVE_PROXY:
+            return kErrorNameNotResolved;
+        case CURLE_URL_MALFORMAT:
+        case CURLE_UNSUPPORTED_PROTOCOL:
+            return kErrorInvalidUrl;
+        case CURLE_PARTIAL_FILE:
+        case CURLE_GOT_NOTHING:
+            return kErrorConnectionAborted;
+        case CURLE_RECV_ERROR:
+        case CURLE_SEND_ERROR:
+            return kErrorConnectionReset;
+        case CURLE_WEIRD_SERVER_REPLY:
+        case CURLE_BAD_CONTENT_ENCODING:
+            return kErrorInvalidServerResponse;
+        case CURLE_TOO_MANY_REDIRECTS:
+            return kErrorRedirectFailed;
+        default:
+            return kErrorInternal;
+    }
+}
+
+long long NowMs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+std::string_view Trim(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' ||
+                             text.back() == '\n'))
+        text.remove_suffix(1);
+    return text;
+}
+
+}  // namespace
+
+std::string ErrorText(std::uint32_t error) {
+    switch (error) {
+        case kErrorTimeout:
+            return "操作超时";
+        case kErrorInternal:
+            return "出现了内部错误";
+        case kErrorInvalidUrl:
+            return "URL 无效";
+        case kErrorNameNotResolved:
+            return "无法解析服务器的名称或地址";
+        case kErrorCannotConnect:
+            return "无法与服务器建立连接";
+        case kErrorConnectionAborted:
+            return "与服务器的连接意外终止";
+        case kErrorConnectionReset:
+            return "与服务器的连接被重置";
+        case kErrorInvalidServerResponse:
+            return "服务器返回的响应无效或无法识别";
+        case kErrorRedirectFailed:
+            return "重定向失败";
+        default:
+            return "未知错误";
+    }
+}
+
+struct Request::State {
+    RequestOptions options;
+    CURL* easy = nullptr;
+    CURLM* multi = nullptr;
+    curl_slist* headerList = nullptr;
+    bool started = false;
+    bool done = false;
+    CURLcode result = CURLE_OK;
+    std::uint32_t error = 0;
+
+    // The header block being received, and whether the final one is complete.
+    std::uint32_t status = 0;
+    std::vector<std::pair<std::string, std::string>> headers;
+    bool headersDone = false;
+
+    std::string body;  // received, not yet read
+    std::size_t bodyPos = 0;
+
+    // The idle limit: the time of the last data seen (or of the caller's last
+    // wait starting), the bytes moved so far, and whether the limit struck.
+    long long lastActivityMs = 0;
+    curl_off_t movedBytes = 0;
+    bool timedOut = false;
+
+    static int OnProgress(void* self, curl_off_t, curl_off_t downloaded, curl_off_t,
+                          curl_off_t uploaded) {
+        State* state = static_cast<State*>(self);
+        const long long now = NowMs();
+        if (downloaded + uploaded != state->movedBytes) {
+            state->movedBytes = downloaded + uploaded;
+            state->lastActivityMs = now;
+        }
+        if (state->IdleLimitMs() > 0 && now - state->lastActivityMs > state->IdleLimitMs()) {
+            state->timedOut = true;
+            return 1;  // ends the transfer
+        }
+        return 0;
+    }
+
+    int IdleLimitMs() const { return std::max(options.receiveTimeoutMs, options.sendTimeoutMs); }
+
+    static size_t OnHeader(char* data, size_t size, size_t count, void* self) {
+        static_cast<State*>(self)->lastActivityMs = NowMs();
+        static_cast<State*>(self)->HeaderLine(std::string_view(data, size * count));
+        return size * count;
+    }
+
+    static size_t OnBody(char* data, size_t size, size_t count, void* self) {
+        State* state = static_cast<State*>(self);
+        state->lastActivityMs = NowMs();
+        state->headersDone = true;
+        if (state->bodyPos == state->body.size()) {
+            state->body.clear();
+            state->bodyPos = 0;
+        }
+        state->body.append(data, size * count);
+        return size * count;
+    }
+
+    void HeaderLine(std::string_view line) {
+        if (line.rfind("HTTP/", 0) == 0) {
+            headers.clear();
+            const std::size_t blank = line.find(' ');
+            status = blank == std::string_view::npos
+                         ? 0
+                         : static_cast<std::uint32_t>(
+                               std::atoi(std::string(line.substr(blank + 1)).c_str()));
+            return;
+        }
+        if (Trim(line).empty()) {
+            const bool interim = status < 200;
+            const bool redirect = options.followRedirects && status >= 300 && status < 400 &&
+                                  FindHeader("Location").has_value();
+            if (!interim && !redirect) headersDone = true;
+            return;
+        }
+        const std::size_t colon = line.find(':');
+        if (colon == std::string_view::npos) return;
+        headers.emplace_back(std::string(Trim(line.substr(0, colon))),
+                             std::string(Trim(line.substr(colon + 1))));
+    }
+
+    std::optional<std::string> FindHeader(std::string_view name) const {
+        for (auto it = headers.rbegin(); it != headers.rend(); ++it)
+            if (EqualsNoCase(it->first, name)) return it->second;
+        return std::nullopt;
+    }
+
+    bool Configure() {
+        easy = curl_easy_init();
+        multi = curl_multi_init();
+        if (easy == nullptr || multi == nullptr) return false;
+        for (const std::string& header : options.headers)
+            headerList = curl_slist_append(headerList, header.c_str());
+        headerList = curl_slist_append(headerList, "Expect:");
+
+        bool ok = true;
+        auto set = [&](CURLoption option, auto value) {
+            ok = ok && curl_easy_setopt(easy, option, value) == CURLE_OK;
+        };
+        set(CURLOPT_URL, options.url.c_str());
+        set(CURLOPT_PROTOCOLS_STR, "http");
+        set(CURLOPT_REDIR_PROTOCOLS_STR, "http");
+        set(CURLOPT_NOSIGNAL, 1L);
+        set(CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+        set(CURLOPT_HTTPHEADER, headerList);
+        set(CURLOPT_HEADERFUNCTION, &State::OnHeader);
+        set(CURLOPT_HEADERDATA, this);
+        set(CURLOPT_WRITEFUNCTION, &State::OnBody);
+        set(CURLOPT_WRITEDATA, this);
+        set(CURLOPT_FOLLOWLOCATION, options.followRedirects ? 1L : 0L);
+        set(CURLOPT_MAXREDIRS, 10L);
+        if (options.method == "POST") {
+            set(CURLOPT_POST, 1L);
+            set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(options.body.size()));
+            set(CURLOPT_COPYPOSTFIELDS, options.body.c_str());
+        } else {
+            set(CURLOPT_HTTPGET, 1L);
+        }
+        // An explicit empty proxy also keeps libcurl from taking one from the
+        // environment: the settings given are the only ones.
+        if (options.proxy) {
+            const std::string proxyUrl = "http://" + options.proxy->server;
+            set(CURLOPT_PROXY, proxyUrl.c_str());
+            set(CURLOPT_PROXYAUTH, static_cast<long>(CURLAUTH_BASIC));
+            if (!options.proxy->user.empty())
+                set(CURLOPT_PROXYUSERNAME, options.proxy->user.c_str());
+            if (!options.proxy->password.empty())
+                set(CURLOPT_PROXYPASSWORD, options.proxy->password.c_str());
+        } else {
+            set(CURLOPT_PROXY, "");
+        }
+        // No data for the time-out ends the request (checked by OnProgress).
+        set(CURLOPT_NOPROGRESS, 0L);
+        set(CURLOPT_XFERINFOFUNCTION, &State::OnProgress);
+        set(CURLOPT_XFERINFODATA, this);
+        return ok && curl_multi_add_handle(multi, easy) == CURLM_OK;
+    }
+
+    // Runs the transfer a little; false when it has ended.
+    bool Pump() {
+        if (done) return false;
+        int running = 0;
+        CURLMcode code = curl_multi_perform(multi, &running);
+        int pending = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi, &pending)) {
+            if (message->msg == CURLMSG_DONE) {
+                done = true;
+                result = message->data.result;
+            }
+        }
+        if (code != CURLM_OK && !done) {
+            done = true;
+            result = CURLE_FAILED_INIT;
+        }
+        if (done) {
+            error = timedOut ? kErrorTimeout : ErrorFromCurl(result);
+            if (result == CURLE_OK && !headersDone) headersDone = true;
+            return false;
+        }
+        if (running > 0) curl_multi_poll(multi, nullptr, 0, kPollMs, nullptr);
+        return true;
+    }
+};
+
+Request::Request(RequestOptions options) : state_(std::make_unique<State>()) {
+    GlobalInit();
+    state_->options = std::move(options);
+}
+
+Request::~Request() {
+    if (state_->multi != nullptr && state_->easy != nullptr)
+        curl_multi_remove_handle(state_->multi, state_->easy);
+    if (state_->easy != nullptr) curl_easy_cleanup(state_->easy);
+    if (state_->multi != nullptr) curl_multi_cleanup(state_->multi);
+    curl_slist_free_all(state_->headerList);
+}
+
+bool Request::Send() {
+    if (state_->started) return false;
+    state_->started = true;
+    state_->lastActivityMs = NowMs();
+    if (!state_->Configure()) {
+        state_->done = true;
+        state_->error = kErrorInternal;
+        return false;
+    }
+    while (!state_->headersDone && state_->Pump()) {
+    }
+    if (!state_->headersDone) return false;
+    return true;
+}
+
+std::uint32_t Request::StatusCode() const { return state_->headersDone ? state_->status : 0; }
+
+std::optional<std::string> Request::Header(std::string_view name) const {
+    return state_->FindHeader(name);
+}
+
+std::ptrdiff_t Request::Read(char* buffer, std::size_t size) {
+    if (!state_->started || size == 0) return 0;
+    state_->lastActivityMs = NowMs();  // time spent by the caller is not idle time
+    while (state_->bodyPos == state_->body.size() && state_->Pump()) {
+    }
+    const std::size_t available = state_->body.size() - state_->bodyPos;
+    if (available == 0) return state_->result == CURLE_OK ? 0 : -1;
+    const std::size_t count = std::min(size, available);
+    std::memcpy(buffer, state_->body.data() + state_->bodyPos, count);
+    state_->bodyPos += count;
+    return static_cast<std::ptrdiff_t>(count);
+}
+
+std::uint32_t Request::Error() const { return state_->error; }
+
+}  // namespace platform::http

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// HTTP requests with what the Windows internet functions give the tool: one
+// request at a time, its status and headers, the body read piece by piece, a
+// proxy with user name and password, and time-outs. Failures carry the error
+// numbers of the Windows internet functions (12002 for a time-out, ...).
+namespace platform::http {
+
+// Error numbers, as the Windows internet functions number them.
+inline constexpr std::uint32_t kErrorTimeout = 12002;
+inline constexpr std::uint32_t kErrorInternal = 12004;
+inline constexpr std::uint32_t kErrorInvalidUrl = 12005;
+inline constexpr std::uint32_t kErrorNameNotResolved = 12007;
+inline constexpr std::uint32_t kErrorCannotConnect = 12029;
+inline constexpr std::uint32_t kErrorConnectionAborted = 12030;
+inline constexpr std::uint32_t kErrorConnectionReset = 12031;
+inline constexpr std::uint32_t kErrorInvalidServerResponse = 12152;
+
+// The system's text for one of these error numbers (GBK).
+std::string ErrorText(std::uint32_t error);
+
+struct Proxy {
+    std::string server;  // "host:port"
+    std::string user;    // empty: none
+    std::string password;
+};
+
+struct RequestOptions {
+    std::string method = "GET";  // "GET" or "POST"
+    std::string url;             // "http://host[:port]/path?query", bytes as they go on the wire
+    std::vector<std::string> headers;  // "Name: value" lines, sent as given
+    std::string body;                  // sent with POST
+    std::optional<Proxy> proxy;        // none: a direct connection
+    bool followRedirects = false;
+    // Longest time without any data received (or sent) before the request
+    // fails with kErrorTimeout; 0: no limit.
+    int receiveTimeoutMs = 0;
+    int sendTimeoutMs = 0;
+};
+
+// One request. Send starts it and returns once the answer's status line and
+// headers are in (after redirects, when they are followed); Read then streams
+// the body.
+class Request {
+  public:
+    explicit Request(RequestOptions options);
+    ~Request();
+    Request(const Request&) = delete;
+    Request& operator=(const Request&) = delete;
+
+    // False on a transport failure (see Error).
+    bool Send();
+    // The answer's status code; 0 before an answer arrived.
+    std::uint32_t StatusCode() const;
+    // A header of the answer (name without case), or nothing when absent.
+    std::optional<std::string> Header(std::string_view name) const;
+    // Up to `size` bytes of the body; 0 at its end; -1 on a failure (see Error).
+    // A body that ends before its announced length, or a broken chunked body,
+    // is a failure, not an end.
+    std::ptrdiff_t Read(char* buffer, std::size_t size);
+    // The error number of the last failure; 0 when there was none.
+    std::uint32_t Error() const;
+
+  private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace platform::http

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "registration/registration_entry.h"
+
+// The block grammar of registration files, applied to lines already read.
+// Lines are classified by their lowered beginning, untrimmed: a line with
+// leading blanks or tabs is never a name, end or key line, and the tests are
+// prefix tests ("names" is a name line, "endpoint" an end line).
+namespace registration::grammar {
+
+bool IsNameLine(std::string_view line);
+bool IsEndLine(std::string_view line);
+
+// The block name of a name line: the line without the word and one separator,
+// trimmed, in its written case.
+std::string BlockNameOf(std::string_view nameLine);
+
+// True when `line` is a name line whose lowered name is `lowerName`: the rule
+// by which key values are looked up.
+bool IsNameLineOf(std::string_view line, std::string_view lowerName);
+
+// True when `line` is a name line whose name, trimmed once more and lowered,
+// is `lowerTrimmedName`: the rule by which a block is found (HasBlock) and
+// then edited. The second trim matters because trimming blanks before tabs
+// can leave a blank that a second pass removes ("name \t x" has the name
+// " x").
+bool IsBlockNamed(std::string_view line, std::string_view lowerTrimmedName);
+
+// The trimmed value when the lowered line begins with `lowerKey` followed by a
+// blank or a tab.
+std::optional<std::string> KeyValueOf(std::string_view line, std::string_view lowerKey);
+
+// The names of all name lines, in file order, duplicates kept.
+std::vector<std::string> BlockNames(const std::vector<std::string>& lines);
+
+// True when a name line is IsBlockNamed for the trimmed, lowered `name`.
+bool HasBlock(const std::vector<std::string>& lines, std::string_view name);
+
+// The value of `key` in the first block named `name` (lowered, not trimmed).
+// Once inside that block, the search runs until an end line, so a block
+// without its end line lets it run on into the next block.
+std::string BlockValue(const std::vector<std::string>& lines, std::string_view name,
+                       std::string_view key);
+
+// The block `name` as a record; the default record when there is no such block.
+RegistrationEntry Entry(const std::vector<std::string>& lines, std::string_view name);
+
+}  // namespace registration::grammar

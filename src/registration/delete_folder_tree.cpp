@@ -1,0 +1,45 @@
+#include "registration/delete_folder_tree.h"
+
+#include <string>
+
+#include "platform/files.h"
+
+namespace registration {
+namespace {
+
+std::string ChildPath(std::string_view folder, std::string_view name) {
+    std::string path(folder);
+    if (path.back() != '\\' && path.back() != '/') path += '\\';
+    path += name;
+    return path;
+}
+
+void DeleteContents(std::string_view folder) {
+    const auto entries = platform::files::ListDirectory(folder);
+    if (!entries) return;
+    for (const platform::files::DirectoryEntry& entry : *entries) {
+        const std::string path = ChildPath(folder, entry.name);
+        if (entry.attributes.link) {
+            platform::files::DeleteFile(path);
+        } else if (entry.attributes.directory) {
+            DeleteFolderTree(path);
+        } else {
+            if (entry.attributes.readOnly) platform::files::SetReadOnly(path, false);
+            platform::files::DeleteFile(path);
+        }
+    }
+}
+
+}  // namespace
+
+bool DeleteFolderTree(std::string_view folder) {
+    if (folder.empty()) return false;
+    const auto attributes = platform::files::GetAttributes(folder);
+    if (!attributes) return false;
+    if (attributes->link) return platform::files::DeleteFile(folder);
+    if (!attributes->directory) return false;
+    DeleteContents(folder);
+    return platform::files::RemoveDirectory(folder);
+}
+
+}  // namespace registration

@@ -1,0 +1,216 @@
+#include <optional>
+
+#include "platform/files.h"
+#include "registration/block_grammar.h"
+#include "registration/registration_file.h"
+#include "registration/text_file.h"
+#include "registration/text_rules.h"
+#include "support/ansi_case.h"
+
+namespace registration::RegistrationFile {
+namespace {
+
+constexpr std::string_view kOwnFileName = "qvxreg.dat";
+
+// The pieces of a text split at every LF once CR LF became LF; a text ending in
+// a line end gives an empty last piece.
+std::vector<std::string> SplitAtLineEnds(std::string_view text) {
+    std::string plain;
+    plain.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+        plain.push_back(text[i]);
+    }
+    std::vector<std::string> pieces;
+    std::size_t start = 0;
+    for (std::size_t lf = plain.find('\n'); lf != std::string::npos; lf = plain.find('\n', start)) {
+        pieces.push_back(plain.substr(start, lf - start));
+        start = lf + 1;
+    }
+    pieces.push_back(plain.substr(start));
+    return pieces;
+}
+
+// The name the edits look for: trimmed and lowered, as HasBlock compares, so
+// that the block edited is the block HasBlock found.
+std::string LowerBlockName(std::string_view name) { return support::AnsiLower(TrimBlanks(name)); }
+
+// Lines of a file known to exist and to hold block `name`; nothing otherwise.
+std::optional<std::vector<std::string>> LinesWithBlock(std::string_view path,
+                                                       std::string_view name) {
+    if (path.empty() || !platform::files::Exists(path)) return std::nullopt;
+    std::vector<std::string> lines = ReadTextLines(path);
+    if (!grammar::HasBlock(lines, name)) return std::nullopt;
+    return lines;
+}
+
+// Every line, with the first block `lowerName` (name line to end line, or to
+// the end of the file) given to `replacement`.
+std::string Rewritten(const std::vector<std::string>& lines, std::string_view lowerName,
+                      std::string_view replacement) {
+    std::string text;
+    std::size_t i = 0;
+    for (; i < lines.size() && !grammar::IsBlockNamed(lines[i], lowerName); ++i) {
+        AppendLine(text, lines[i]);
+    }
+    if (i < lines.size()) {
+        if (!replacement.empty()) AppendLine(text, replacement);
+        for (++i; i < lines.size(); ++i) {
+            if (grammar::IsEndLine(lines[i])) {
+                ++i;
+                break;
+            }
+        }
+    }
+    for (; i < lines.size(); ++i) AppendLine(text, lines[i]);
+    return text;
+}
+
+bool EndsWithOwnFileName(std::string_view path) {
+    return support::AnsiLower(path).ends_with(kOwnFileName);
+}
+
+}  // namespace
+
+std::string BuildInstallBlock(std::string_view text, std::string_view folder,
+                              std::int32_t instanceId) {
+    if (text.empty() || folder.empty()) return {};
+    std::string base(folder);
+    if (base.back() != '\\' && base.back() != '/') base += '\\';
+    std::string block;
+    for (const std::string& piece : SplitAtLineEnds(text)) {
+        if (StartsWithNoCase(piece, "exec_file")) {
+            AppendLine(block, "EXEC_FILE\t" + base + TrimBlanks(DropPrefix(piece, 9)));
+        } else if (StartsWithNoCase(piece, "text_dir")) {
+            AppendLine(block, "TEXT_DIR\t" + base + TrimBlanks(DropPrefix(piece, 8)));
+            if (instanceId >= 1) AppendLine(block, "#INSTANCE_ID\t" + std::to_string(instanceId));
+        } else {
+            AppendLine(block, piece);  // an empty last piece leaves a final CR LF
+        }
+    }
+    return block;
+}
+
+namespace {
+
+// What an edit of one file came to. A list edit stops at the first file that
+// holds the block, so a failed rewrite there is never answered by an edit of
+// another file.
+enum class Outcome { Done, NoBlock, Failed };
+
+bool Succeeded(Outcome outcome) { return outcome == Outcome::Done; }
+
+Outcome Written(bool written) { return written ? Outcome::Done : Outcome::Failed; }
+
+Outcome ReplaceExisting(std::string_view path, std::string_view name, std::string_view block) {
+    const auto lines = LinesWithBlock(path, name);
+    if (!lines) return Outcome::NoBlock;
+    return Written(RewriteTextFile(path, Rewritten(*lines, LowerBlockName(name), block)));
+}
+
+Outcome SetValue(std::string_view path, std::string_view name, std::string_view key,
+                 std::string_view value) {
+    const auto lines = LinesWithBlock(path, name);
+    if (!lines) return Outcome::NoBlock;
+    const std::string lowerName = LowerBlockName(name);
+    const std::string lowerKey = support::AnsiLower(key);
+    const std::string keyLine = std::string(key) + "\t" + std::string(value);
+    enum class State { Before, Inside, After } state = State::Before;
+    std::string text;
+    for (const std::string& line : *lines) {
+        if (state == State::Inside && grammar::IsEndLine(line)) {
+            AppendLine(text, keyLine);
+            AppendLine(text, line);
+            state = State::After;
+        } else if (state == State::Inside && StartsWithNoCase(line, lowerKey)) {
+            AppendLine(text, keyLine);
+            state = State::After;
+        } else {
+            AppendLine(text, line);
+            if (state == State::Before && grammar::IsBlockNamed(line, lowerName)) {
+                state = State::Inside;
+            }
+        }
+    }
+    // A block running to the end of the file without an end line got no key
+    // line: the value would not change, so nothing is written and the edit fails.
+    if (state != State::After) return Outcome::Failed;
+    return Written(RewriteTextFile(path, text));
+}
+
+Outcome Remove(std::string_view path, std::string_view name) {
+    const auto lines = LinesWithBlock(path, name);
+    if (!lines) return Outcome::NoBlock;
+    return Written(RewriteTextFile(path, Rewritten(*lines, LowerBlockName(name), {})));
+}
+
+// Runs `edit` on the files in list order until one holds the block.
+template <typename Edit>
+Outcome EditFirstHolder(const std::vector<std::string>& files, Edit edit) {
+    for (const std::string& file : files) {
+        const Outcome outcome = edit(file);
+        if (outcome != Outcome::NoBlock) return outcome;
+    }
+    return Outcome::NoBlock;
+}
+
+}  // namespace
+
+bool ReplaceBlock(std::string_view path, std::string_view name, std::string_view block,
+                  bool create) {
+    if (path.empty() || name.empty() || block.empty()) return false;
+    if (!platform::files::Exists(path)) return create && RewriteTextFile(path, block);
+    const std::vector<std::string> lines = ReadTextLines(path);
+    if (grammar::HasBlock(lines, name)) {
+        return RewriteTextFile(path, Rewritten(lines, LowerBlockName(name), block));
+    }
+    if (!create) return false;
+    std::string text;
+    for (const std::string& line : lines) AppendLine(text, line);
+    AppendLine(text, block);
+    return RewriteTextFile(path, text);
+}
+
+bool UpsertBlock(std::string_view block, std::string_view name,
+                 const std::vector<std::string>& files) {
+    if (files.empty() || name.empty() || block.empty()) return false;
+    const Outcome replaced = EditFirstHolder(
+        files, [&](const std::string& file) { return ReplaceExisting(file, name, block); });
+    if (replaced != Outcome::NoBlock) return Succeeded(replaced);
+    const std::string* target = &files.back();
+    for (const std::string& file : files) {
+        if (EndsWithOwnFileName(file)) {
+            target = &file;
+            break;
+        }
+    }
+    return ReplaceBlock(*target, name, block, true);
+}
+
+bool SetBlockValue(std::string_view path, std::string_view name, std::string_view key,
+                   std::string_view value) {
+    const std::string trimmedKey = TrimBlanks(key);
+    if (path.empty() || name.empty() || trimmedKey.empty() || value.empty()) return false;
+    return Succeeded(SetValue(path, name, trimmedKey, value));
+}
+
+bool SetValueInFiles(const std::vector<std::string>& files, std::string_view name,
+                     std::string_view key, std::string_view value) {
+    const std::string trimmedKey = TrimBlanks(key);
+    if (name.empty() || trimmedKey.empty() || value.empty()) return false;
+    return Succeeded(EditFirstHolder(
+        files, [&](const std::string& file) { return SetValue(file, name, trimmedKey, value); }));
+}
+
+bool RemoveBlock(std::string_view path, std::string_view name) {
+    if (path.empty() || name.empty()) return false;
+    return Succeeded(Remove(path, name));
+}
+
+bool RemoveBlockFromFiles(const std::vector<std::string>& files, std::string_view name) {
+    if (name.empty()) return false;
+    return Succeeded(
+        EditFirstHolder(files, [&](const std::string& file) { return Remove(file, name); }));
+}
+
+}  // namespace registration::RegistrationFile

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "registration/registration_entry.h"
+
+// Creo registration files (the protk.dat format): blocks of key lines, each
+// opened by a "name" line and closed by an "end" line. Every operation takes
+// file paths and reads the files anew; a list of files is the ordered list
+// FindRegistrationFiles gives, first file first. Each operation opens a file
+// at most once to read it.
+namespace registration::RegistrationFile {
+
+// ---- reading ------------------------------------------------------------------
+
+// Appends the name of every name line, in file order (duplicates kept).
+void ReadBlockNames(std::string_view path, std::vector<std::string>& names);
+
+// Empties `names`, then appends ReadBlockNames of each file in list order.
+void ReadAllBlockNames(const std::vector<std::string>& files, std::vector<std::string>& names);
+
+// True when the file has a block of that name (names compare trimmed, any case).
+bool HasBlock(std::string_view path, std::string_view name);
+
+// True when any file of the list has a block of that name.
+bool IsRegistered(const std::vector<std::string>& files, std::string_view name);
+
+// The value of `key` inside the first block named `name`, or empty.
+std::string GetBlockValue(std::string_view path, std::string_view name, std::string_view key);
+
+// The block as a record; the default record when the file has no such block.
+RegistrationEntry ReadEntry(std::string_view path, std::string_view name);
+
+// The first file's block of that name with a non-empty startup. `entry` gets
+// the entry read last (the found one, or the last file's); an empty list
+// leaves it untouched. True when its startup is not empty.
+bool FindEntry(const std::vector<std::string>& files, std::string_view name,
+               RegistrationEntry& entry);
+
+// ---- writing ------------------------------------------------------------------
+// Every rewrite reads the file through its encoding and writes it back whole as
+// ANSI without a mark, lines joined by CR LF, none after the last; blank lines
+// before the first text are dropped, every other untouched line stays as read.
+// The file is replaced crash-safely: on any failure it keeps its old content
+// and the operation answers false.
+
+// The registration text of a catalogue instance turned into a block: EXEC_FILE
+// and TEXT_DIR values get `folder` in front, and "#INSTANCE_ID\t<id>" follows
+// TEXT_DIR when the id is 1 or more. Empty for an empty text or folder.
+std::string BuildInstallBlock(std::string_view text, std::string_view folder,
+                              std::int32_t instanceId);
+
+// Puts `block` in place of the first block `name` (name line up to its end
+// line). Without the block: false, or with `create` the block is appended (a
+// missing file is created holding exactly the block).
+bool ReplaceBlock(std::string_view path, std::string_view name, std::string_view block,
+                  bool create);
+
+// Replaces the block where a file of the list has it; otherwise appends it to
+// the first listed qvxreg.dat, or else to the list's last file.
+bool UpsertBlock(std::string_view block, std::string_view name,
+                 const std::vector<std::string>& files);
+
+// Sets `key` (trimmed, written as given) to `value` in the first block `name`:
+// the first line of the block beginning with the key is replaced, or a new key
+// line goes before the end line.
+bool SetBlockValue(std::string_view path, std::string_view name, std::string_view key,
+                   std::string_view value);
+bool SetValueInFiles(const std::vector<std::string>& files, std::string_view name,
+                     std::string_view key, std::string_view value);
+
+// Removes the first block `name`, from its name line to its end line.
+bool RemoveBlock(std::string_view path, std::string_view name);
+bool RemoveBlockFromFiles(const std::vector<std::string>& files, std::string_view name);
+
+}  // namespace registration::RegistrationFile

@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include "command_line.h"
+#include "entry_path.h"
+
+namespace {
+
+using Components = std::vector<std::string>;
+
+TEST(SafeEntryComponents, AcceptsRelativeNamesAndSplitsAtBothSeparators) {
+    struct Case {
+        const char* name;
+        Components expected;
+    };
+    const Case cases[] = {
+        {"a.txt", {"a.txt"}},
+        {"dir/sub\\file.dll", {"dir", "sub", "file.dll"}},
+        {"./a//b/./c", {"a", "b", "c"}},
+        {"dir/", {"dir"}},
+        {"./", {}},
+        {"..a/b..", {"..a", "b.."}},
+        {"\xe6\xb5\x8b\xe9\x87\x8f/x", {"\xe6\xb5\x8b\xe9\x87\x8f", "x"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(archiver::SafeEntryComponents(c.name), c.expected) << c.name;
+    }
+}
+
+TEST(SafeEntryComponents, RefusesNamesThatLeaveTheFolder) {
+    for (const char* name : {"", "..", "../a", "a/../b", "a\\..\\..\\b", "/etc/passwd", "\\evil",
+                             "\\\\server\\share\\x", "C:\\x", "c:x", "a/b:c", "... /x", "a/. ./b",
+                             "a/...", "tab\tname", "q?", "x<y", "pipe|"}) {
+        EXPECT_EQ(archiver::SafeEntryComponents(name), std::nullopt) << name;
+    }
+}
+
+TEST(LinkStaysInside, ResolvesTheTargetFromTheLinksFolder) {
+    struct Case {
+        Components link;
+        const char* target;
+        bool inside;
+    };
+    const Case cases[] = {
+        {{"a"}, "b", true},     {{"d", "a"}, "../b", true}, {{"d", "a"}, "../../b", false},
+        {{"a"}, "..", false},   {{"a"}, ".", true},         {{"d", "e", "a"}, "../x/../../y", true},
+        {{"a"}, "/etc", false}, {{"a"}, "C:/x", false},     {{"a"}, "", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(archiver::LinkStaysInside(c.link, c.target), c.inside) << c.target;
+    }
+}
+
+TEST(ParseCommandLine, ReadsTheWorkersLine) {
+    std::string error;
+    // The folder "D:\P\g\m\" split by the C runtime's rules ends in a quote.
+    const auto command = archiver::ParseCommandLine(
+        {"x", "-ibck", "-o+", "-inul", "D:\\t\\a.tmp", "D:\\P\\g\\m\""}, error);
+    ASSERT_TRUE(command) << error;
+    EXPECT_EQ(command->archive, "D:\\t\\a.tmp");
+    EXPECT_EQ(command->folder, "D:\\P\\g\\m\\");
+    EXPECT_TRUE(command->overwrite);
+    EXPECT_TRUE(command->quiet);
+}
+
+TEST(ParseCommandLine, RefusesWhatItDoesNotUnderstand) {
+    const std::vector<std::vector<std::string>> lines = {
+        {}, {"e", "a.zip"}, {"x"}, {"x", "-zz", "a.zip"}, {"x", "a.zip", "b\\", "c\\"}};
+    for (const auto& line : lines) {
+        std::string error;
+        EXPECT_FALSE(archiver::ParseCommandLine(line, error));
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+}  // namespace

@@ -1,0 +1,30 @@
+#include "catalog/install_paths.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(InstallPaths, ArchiverCommandLineByteForByte) {
+    const std::string folder = catalog::InstallFolder("D:\\PTC\\Plugin\\", "tools", "measure");
+    EXPECT_EQ(folder, "D:\\PTC\\Plugin\\tools\\measure\\");
+    EXPECT_EQ(catalog::ArchiverCommandLine("D:\\Tools\\", "D:\\Tools\\temp\\a.tmp", folder),
+              "\"D:\\Tools\\WinRAR.exe\" x -ibck -o+ -inul \"D:\\Tools\\temp\\a.tmp\" "
+              "\"D:\\PTC\\Plugin\\tools\\measure\\\"");
+}
+
+TEST(InstallPaths, InstallFolderAddsAMissingBackslash) {
+    EXPECT_EQ(catalog::InstallFolder("D:\\P", "常用", "测量"), "D:\\P\\常用\\测量\\");
+    EXPECT_EQ(catalog::InstallFolder("D:/P/", "g", "p"), "D:/P/g\\p\\");
+}
+
+TEST(InstallPaths, SafeFolderNames) {
+    for (const char* name : {"tools", "测量", "a.b", "..a", "v1.0 beta", "\x81\x5c", "\x81\x7c"}) {
+        EXPECT_TRUE(catalog::IsSafeFolderName(name)) << name;
+    }
+    for (const char* name : {"", ".", "..", "...", " ", ". .", "a\\b", "a/b", "C:", "a*", "a?",
+                             "a\"b", "a<", "a>", "a|b", "a\tb", "a\rb", "\x7f", "测\\"}) {
+        EXPECT_FALSE(catalog::IsSafeFolderName(name)) << name;
+    }
+}
+
+}  // namespace

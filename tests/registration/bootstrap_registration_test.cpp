@@ -1,0 +1,122 @@
+#include "app/bootstrap_registration.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "registration_test_support.h"
+
+namespace app {
+namespace {
+
+using registration::FileEncoding;
+
+const std::string kComment = "!Quorvex工具用插件注册文件";
+
+class Bootstrap : public registration::testing::RegistrationFolder {
+  protected:
+    // The start directory as an environment stores it, with forward slashes
+    // and no trailing separator ("D:/PTC/Work").
+    std::string SlashStart() const {
+        std::string path = Win();
+        std::replace(path.begin(), path.end(), '\\', '/');
+        return path;
+    }
+    std::string Target() const { return Folder() + "qvxreg.dat"; }
+    std::string Appended() const { return kComment + "\r\nprotkdat " + Target(); }
+};
+
+TEST_F(Bootstrap, TargetPathTurnsSlashesAndAddsTheSeparator) {
+    EXPECT_EQ(OwnRegistrationFilePath("D:/PTC/Work"), "D:\\PTC\\Work\\qvxreg.dat");
+    EXPECT_EQ(OwnRegistrationFilePath("D:\\PTC\\Work\\"), "D:\\PTC\\Work\\qvxreg.dat");
+}
+
+TEST_F(Bootstrap, ConfigProThatAlreadyNamesTheFileStaysUntouched) {
+    std::string upper = Target();
+    std::transform(upper.begin(), upper.end(), upper.begin(), ::toupper);
+    const std::string cases[] = {
+        "protkdat " + upper,
+        "PROTKDAT \t" + Target() + "  \t",
+        "search_path x\r\nprotkdat other.dat\r\nprotkdat " + Target() + " ",
+    };
+    for (const std::string& text : cases) {
+        Write("config.pro", text);
+        BootstrapRegistration(SlashStart());
+        EXPECT_EQ(Read("config.pro"), text);
+        EXPECT_FALSE(HostExists("qvxreg.dat")) << "nothing is written";
+    }
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(Bootstrap, ConfigProGetsTheTwoLinesAppended) {
+    std::string slashTarget = Target();
+    std::replace(slashTarget.begin(), slashTarget.end(), '\\', '/');
+    struct Case {
+        const char* what;
+        std::string before;
+        std::string after;  // without the appended lines
+    };
+    const Case cases[] = {
+        {"line end at the end", "a\r\nb\r\n", "a\r\nb\r\n"},
+        {"lf line ends", "a\nb", "a\r\nb\r\n"},
+        {"blank lines at the start are dropped", "\r\n\r\na\r\n\r\nb", "a\r\n\r\nb\r\n"},
+        {"the forward-slash form is no match", "protkdat " + slashTarget,
+         "protkdat " + slashTarget + "\r\n"},
+        {"utf-8 comes back as ansi",
+         registration::testing::EncodeText("!插件\r\n", FileEncoding::Utf8), "!插件\r\n"},
+    };
+    for (const Case& c : cases) {
+        Write("config.pro", c.before);
+        BootstrapRegistration(SlashStart());
+        EXPECT_EQ(Read("config.pro"), c.after + Appended()) << c.what;
+        EXPECT_EQ(Read("qvxreg.dat"), "") << c.what;
+    }
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(Bootstrap, WithoutConfigProBothFilesAreCreated) {
+    BootstrapRegistration(Folder());
+    EXPECT_EQ(Read("config.pro"), Appended());
+    EXPECT_TRUE(HostExists("qvxreg.dat"));
+    EXPECT_EQ(Read("qvxreg.dat"), "");
+    // The next start finds the file named and changes nothing.
+    BootstrapRegistration(Folder());
+    EXPECT_EQ(Read("config.pro"), Appended());
+}
+
+TEST_F(Bootstrap, AnExistingOwnFileKeepsItsRegistrations) {
+    Write("qvxreg.dat", "NAME plug\r\nSTARTUP dll\r\nEND");
+    Write("config.pro", "search_path x");
+    BootstrapRegistration(Folder());
+    EXPECT_EQ(Read("config.pro"), "search_path x\r\n" + Appended());
+    EXPECT_EQ(Read("qvxreg.dat"), "NAME plug\r\nSTARTUP dll\r\nEND");
+}
+
+TEST_F(Bootstrap, AConfigProThatCannotBeWrittenIsReported) {
+    Write("config.pro", "search_path x");
+    std::filesystem::permissions(dir / "config.pro", std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
+    BootstrapRegistration(Folder());
+    EXPECT_EQ(Read("config.pro"), "search_path x");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find(Folder() + "config.pro"), std::string::npos);
+    EXPECT_FALSE(HostExists("qvxreg.dat"));
+}
+
+TEST_F(Bootstrap, AnOwnFileThatCannotBeCreatedIsReported) {
+    std::filesystem::create_directory(dir / "qvxreg.dat");  // a folder stands in its way
+    BootstrapRegistration(Folder());
+    EXPECT_EQ(Read("config.pro"), Appended());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find(Target()), std::string::npos);
+}
+
+TEST_F(Bootstrap, AMissingStartDirectoryIsReported) {
+    BootstrapRegistration(Win("missing"));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find(Win("missing\\config.pro")), std::string::npos);
+}
+
+}  // namespace
+}  // namespace app

@@ -1,0 +1,57 @@
+#include "registration/delete_folder_tree.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "registration_test_support.h"
+
+namespace registration {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FolderDelete : public testing::RegistrationFolder {};
+
+TEST_F(FolderDelete, RemovesReadOnlyFilesAndNestedFolders) {
+    Write("plug\\a.dll", "x");
+    Write("plug/ro.txt", "r");
+    Write("plug/sub/deeper/b.txt", "b");
+    fs::create_directories(dir / "plug/empty");
+    fs::permissions(dir / "plug/ro.txt",
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    EXPECT_TRUE(DeleteFolderTree(Win("PLUG")));
+    EXPECT_FALSE(HostExists("plug"));
+    EXPECT_FALSE(DeleteFolderTree(Win("plug")));  // no longer there
+    EXPECT_FALSE(DeleteFolderTree(""));
+}
+
+TEST_F(FolderDelete, LinksGoButWhatTheyPointAtStays) {
+    testsupport::TempDir outside;
+    testsupport::WriteHostFile(outside / "precious/keep.txt", "p");
+    Write("plug/a.txt", "a");
+    fs::create_directory_symlink(outside / "precious", dir / "plug/dirlink");
+    fs::create_symlink(outside / "precious/keep.txt", dir / "plug/filelink");
+    fs::create_directory_symlink(outside / "precious", dir / "toplink");
+
+    EXPECT_TRUE(DeleteFolderTree(Win("plug\\")));
+    EXPECT_FALSE(HostExists("plug"));
+    EXPECT_TRUE(DeleteFolderTree(Win("toplink\\")));  // a folder that is a link: the link goes
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "toplink")));
+    EXPECT_EQ(testsupport::ReadHostFile(outside / "precious/keep.txt"), "p");
+}
+
+TEST_F(FolderDelete, PathsLongerThan260Bytes) {
+    std::string relative;
+    for (int i = 0; i < 12; ++i) {
+        relative += std::string(40, static_cast<char>('a' + i)) + "/";
+    }
+    Write(relative + "file.txt", "x");
+    ASSERT_GT(Win(relative).size(), 500u);
+    EXPECT_TRUE(DeleteFolderTree(Win(std::string(40, 'a'))));
+    EXPECT_FALSE(HostExists(std::string(40, 'a')));
+}
+
+}  // namespace
+}  // namespace registration

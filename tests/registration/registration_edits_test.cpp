@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "registration/registration_file.h"
+#include "registration_test_support.h"
+#include "testsupport/file_size_limit.h"
+
+namespace registration {
+namespace {
+
+namespace RF = RegistrationFile;
+using Files = std::vector<std::string>;
+
+class RegistrationEdits : public testing::RegistrationFolder {};
+
+TEST(BuildInstallBlock, PutsTheFolderBeforeThePathsAndAddsTheInstance) {
+    struct Case {
+        const char* what;
+        std::string text, folder;
+        std::int32_t id;
+        std::string block;
+    };
+    const std::string plain = "NAME demo\nSTARTUP dll\nexec_file demo.dll\ntext_dir text\nEND";
+    const std::string expected =
+        "NAME demo\r\nSTARTUP dll\r\nEXEC_FILE\tD:\\P\\g\\demo\\demo.dll\r\n"
+        "TEXT_DIR\tD:\\P\\g\\demo\\text\r\n#INSTANCE_ID\t42\r\nEND";
+    const Case cases[] = {
+        {"lf", plain, "D:\\P\\g\\demo", 42, expected},
+        {"crlf", "NAME demo\r\nSTARTUP dll\r\nexec_file demo.dll\r\ntext_dir text\r\nEND",
+         "D:\\P\\g\\demo", 42, expected},
+        {"final line end", plain + "\r\n", "D:\\P\\g\\demo\\", 42, expected + "\r\n"},
+        {"id 0", plain, "D:\\P\\g\\demo", 0,
+         "NAME demo\r\nSTARTUP dll\r\nEXEC_FILE\tD:\\P\\g\\demo\\demo.dll\r\n"
+         "TEXT_DIR\tD:\\P\\g\\demo\\text\r\nEND"},
+        {"forward slashes stay", "EXEC_FILE  a.dll ", "D:/P/g/demo/", 1,
+         "EXEC_FILE\tD:/P/g/demo/a.dll"},
+        {"leading blank lines vanish, inner ones stay, stray cr kept",
+         "\n\nNAME x\r\n\nkey v\r\r\nEND", "F", 5, "NAME x\r\n\r\nkey v\r\r\nEND"},
+        {"no text_dir, no instance", "NAME x\nEND", "F", 5, "NAME x\r\nEND"},
+        {"empty text", "", "F", 5, ""},
+        {"empty folder", plain, "", 5, ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(RF::BuildInstallBlock(c.text, c.folder, c.id), c.block) << c.what;
+    }
+}
+
+const std::string kBlockA = "NAME a\r\nSTARTUP dll\r\nEND";
+const std::string kNewA = "NAME a\r\nSTARTUP spawn\r\nREVISION 2\r\nEND";
+
+TEST_F(RegistrationEdits, ReplaceBlockPutsTheTextInPlaceOfTheFirstBlock) {
+    Write("r.dat",
+          "\r\n\r\n!top\r\n"
+          "NAME a\r\nSTARTUP dll\r\nEND\r\n"
+          "\r\n!between\r\n"
+          "name A\r\nSTARTUP java\r\nend\r\n");
+    EXPECT_TRUE(RF::ReplaceBlock(Win("r.dat"), " A ", kNewA, false));
+    EXPECT_EQ(Read("r.dat"),
+              "!top\r\n" + kNewA +
+                  "\r\n\r\n!between\r\n"
+                  "name A\r\nSTARTUP java\r\nend");  // the second block of the name stays
+
+    EXPECT_FALSE(RF::ReplaceBlock(Win("r.dat"), "b", kBlockA, false));
+    EXPECT_FALSE(RF::ReplaceBlock(Win("missing.dat"), "a", kBlockA, false));
+    EXPECT_FALSE(RF::ReplaceBlock(Win("r.dat"), "", kBlockA, true));
+    EXPECT_FALSE(RF::ReplaceBlock(Win("r.dat"), "a", "", true));
+    EXPECT_FALSE(HostExists("missing.dat"));
+}
+
+TEST_F(RegistrationEdits, ReplaceBlockWithCreateAppendsOrCreates) {
+    EXPECT_TRUE(RF::ReplaceBlock(Win("new.dat"), "a", kBlockA, true));
+    EXPECT_EQ(Read("new.dat"), kBlockA);
+
+    WriteEncoded("u.dat", "\r\n!注释\r\nNAME b\r\nEND\r\n", FileEncoding::Utf16LE);
+    EXPECT_TRUE(RF::ReplaceBlock(Win("u.dat"), "a", kBlockA, true));
+    EXPECT_EQ(Read("u.dat"), "!注释\r\nNAME b\r\nEND\r\n" + kBlockA);  // ANSI, no mark
+
+    EXPECT_FALSE(RF::ReplaceBlock(Win("nofolder\\x.dat"), "a", kBlockA, true));
+}
+
+TEST_F(RegistrationEdits, UpsertReplacesWhereTheBlockIsOrAddsToTheOwnFile) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> before;  // file, content
+        std::vector<std::pair<std::string, std::string>> after;
+    };
+    const std::string other = "NAME z\r\nEND";
+    const Case cases[] = {
+        {"replaced in the second file only",
+         {{"one.dat", other}, {"two.dat", kBlockA}, {"qvxreg.dat", ""}},
+         {{"one.dat", other}, {"two.dat", kNewA}, {"qvxreg.dat", ""}}},
+        {"appended to qvxreg.dat in the middle of the list",
+         {{"one.dat", other}, {"qvxreg.dat", ""}, {"two.dat", other}},
+         {{"one.dat", other}, {"qvxreg.dat", kNewA}, {"two.dat", other}}},
+        {"appended to the last file without qvxreg.dat",
+         {{"one.dat", other}, {"two.dat", other}},
+         {{"one.dat", other}, {"two.dat", other + "\r\n" + kNewA}}},
+        {"a block without startup is still replaced",
+         {{"one.dat", "NAME a\r\nEND"}, {"qvxreg.dat", ""}},
+         {{"one.dat", kNewA}, {"qvxreg.dat", ""}}},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(dir.path());
+        std::filesystem::create_directory(dir.path());
+        Files files;
+        for (const auto& [name, content] : c.before) {
+            Write(name, content);
+            files.push_back(Win(name));
+        }
+        EXPECT_TRUE(RF::UpsertBlock(kNewA, "a", files)) << c.what;
+        for (const auto& [name, content] : c.after) EXPECT_EQ(Read(name), content) << c.what;
+    }
+    EXPECT_FALSE(RF::UpsertBlock(kNewA, "a", {}));
+
+    // The own file listed but missing is created with exactly the block.
+    std::filesystem::remove(dir / "qvxreg.dat");
+    EXPECT_TRUE(RF::UpsertBlock(kNewA, "new", {Win("QvxReg.dat"), Win("two.dat")}));
+    EXPECT_EQ(Read("QvxReg.dat"), kNewA);
+}
+
+TEST_F(RegistrationEdits, EnableAndDisableThroughDelayStart) {
+    Write("r.dat", "NAME x\r\nSTARTUP dll\r\nEND\r\nNAME p\r\nSTARTUP dll\r\nEND");
+    const Files files = {Win("missing.dat"), Win("r.dat")};
+    EXPECT_TRUE(RF::SetValueInFiles(files, "p", "DELAY_START ", "TRUE"));
+    EXPECT_EQ(Read("r.dat"),
+              "NAME x\r\nSTARTUP dll\r\nEND\r\nNAME p\r\nSTARTUP dll\r\nDELAY_START\tTRUE\r\nEND");
+    RegistrationEntry entry;
+    ASSERT_TRUE(RF::FindEntry(files, "p", entry));
+    EXPECT_TRUE(entry.delay_start);
+
+    EXPECT_TRUE(RF::SetValueInFiles(files, "P", "DELAY_START ", "FALSE"));
+    EXPECT_EQ(Read("r.dat"),
+              "NAME x\r\nSTARTUP dll\r\nEND\r\nNAME p\r\nSTARTUP dll\r\nDELAY_START\tFALSE\r\nEND");
+    ASSERT_TRUE(RF::FindEntry(files, "p", entry));
+    EXPECT_FALSE(entry.delay_start);
+
+    EXPECT_FALSE(RF::SetValueInFiles(files, "missing", "DELAY_START", "TRUE"));
+    EXPECT_FALSE(RF::SetBlockValue(Win("r.dat"), "p", " ", "TRUE"));
+    EXPECT_FALSE(RF::SetBlockValue(Win("r.dat"), "p", "DELAY_START", ""));
+    EXPECT_FALSE(RF::SetValueInFiles({}, "p", "DELAY_START", "TRUE"));
+}
+
+TEST_F(RegistrationEdits, SetBlockValueReplacesTheFirstLineBeginningWithTheKey) {
+    Write("r.dat", "NAME p\r\ndelay_startx 1\r\nDELAY_START TRUE\r\nEND");
+    EXPECT_TRUE(RF::SetBlockValue(Win("r.dat"), "p", "Delay_Start", "FALSE"));
+    EXPECT_EQ(Read("r.dat"), "NAME p\r\nDelay_Start\tFALSE\r\nDELAY_START TRUE\r\nEND");
+}
+
+TEST_F(RegistrationEdits, SetBlockValueFailsWhereNoLineCouldChange) {
+    const std::string text = "NAME p\r\nSTARTUP dll";  // the block never ends
+    Write("r.dat", text);
+    EXPECT_FALSE(RF::SetBlockValue(Win("r.dat"), "p", "DELAY_START", "TRUE"));
+    EXPECT_EQ(Read("r.dat"), text);
+}
+
+TEST_F(RegistrationEdits, RemoveBlockTakesOnlyTheFirstBlockOfTheName) {
+    Write("r.dat",
+          "NAME one\r\nEND\r\n"
+          "!about two\r\n"
+          "NAME two\r\nSTARTUP dll\r\nEND\r\n"
+          "\r\n"
+          "NAME three\r\nEND\r\n"
+          "NAME two\r\nEND");
+    const Files files = {Win("other.dat"), Win("r.dat")};
+    Write("other.dat", "NAME one\r\nEND");
+    EXPECT_TRUE(RF::RemoveBlockFromFiles(files, "TWO"));
+    EXPECT_EQ(Read("r.dat"),
+              "NAME one\r\nEND\r\n!about two\r\n\r\nNAME three\r\nEND\r\nNAME two\r\nEND");
+    EXPECT_EQ(Read("other.dat"), "NAME one\r\nEND");
+    EXPECT_FALSE(RF::RemoveBlockFromFiles(files, "four"));
+    EXPECT_FALSE(RF::RemoveBlock(Win("missing.dat"), "one"));
+    EXPECT_FALSE(RF::RemoveBlock(Win("r.dat"), ""));
+}
+
+TEST_F(RegistrationEdits, EditsMatchTheNameAsTheBlockTestDoes) {
+    // The block test trims the name; an edit of the block it found changes it.
+    Write("r.dat", "NAME p\r\nEND\r\nNAME q\r\nEND\r\nname \t r\r\nEND");
+    EXPECT_TRUE(RF::SetBlockValue(Win("r.dat"), " p\t", "DELAY_START", "TRUE"));
+    EXPECT_TRUE(RF::RemoveBlock(Win("r.dat"), " q "));
+    EXPECT_TRUE(RF::ReplaceBlock(Win("r.dat"), "r", "NAME r\r\nSTARTUP dll\r\nEND", false));
+    EXPECT_EQ(Read("r.dat"), "NAME p\r\nDELAY_START\tTRUE\r\nEND\r\nNAME r\r\nSTARTUP dll\r\nEND");
+}
+
+TEST_F(RegistrationEdits, AFailedRewriteLeavesTheFileAsItWasAndAnswersFalse) {
+    const std::string original = testing::EncodeText(
+        "NAME a\r\nSTARTUP dll\r\nEND\r\n!a comment that stays", FileEncoding::Utf16LE);
+    struct Edit {
+        const char* what;
+        std::function<bool(const Files&)> run;
+    };
+    const Edit edits[] = {
+        {"replace", [](const Files& f) { return RF::ReplaceBlock(f[0], "a", kNewA, false); }},
+        {"append", [](const Files& f) { return RF::ReplaceBlock(f[0], "n", kNewA, true); }},
+        {"upsert", [](const Files& f) { return RF::UpsertBlock(kNewA, "a", f); }},
+        {"set value",
+         [](const Files& f) { return RF::SetValueInFiles(f, "a", "DELAY_START", "TRUE"); }},
+        {"remove", [](const Files& f) { return RF::RemoveBlockFromFiles(f, "a"); }},
+    };
+    for (const bool diskFull : {true, false}) {
+        for (const Edit& edit : edits) {
+            const std::string what =
+                std::string(edit.what) + (diskFull ? ", disk full" : ", read-only");
+            std::error_code ignored;
+            std::filesystem::permissions(dir / "r.dat", std::filesystem::perms::owner_write,
+                                         std::filesystem::perm_options::add, ignored);
+            Write("r.dat", original);
+            Write("qvxreg.dat", "");
+            const Files files = {Win("r.dat"), Win("qvxreg.dat")};
+            if (diskFull) {
+                // No file of this process may grow past 8 bytes, even for root.
+                testsupport::ScopedFileSizeLimit limit(8);
+                EXPECT_FALSE(edit.run(files)) << what;
+            } else {
+                std::filesystem::permissions(dir / "r.dat", std::filesystem::perms::owner_write,
+                                             std::filesystem::perm_options::remove);
+                EXPECT_FALSE(edit.run(files)) << what;
+            }
+            EXPECT_EQ(Read("r.dat"), original) << what;
+            // The failure is not answered by writing the block somewhere else.
+            EXPECT_EQ(Read("qvxreg.dat"), "") << what;
+            for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+                EXPECT_EQ(entry.path().extension(), ".dat") << what << ": " << entry.path();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace registration

@@ -1,0 +1,66 @@
+#include "registration_test_support.h"
+
+#include <filesystem>
+
+#include "platform/codepage.h"
+#include "platform/files.h"
+
+namespace registration::testing {
+
+std::string EncodeText(std::string_view gbk, FileEncoding encoding) {
+    using namespace platform::codepage;
+    const std::u16string wide = ToWide(CodePage::Gbk, gbk);
+    switch (encoding) {
+        case FileEncoding::Utf8:
+            return "\xEF\xBB\xBF" + FromWide(CodePage::Utf8, wide);
+        case FileEncoding::Utf16LE:
+        case FileEncoding::Utf16BE: {
+            const bool big = encoding == FileEncoding::Utf16BE;
+            std::string bytes = big ? "\xFE\xFF" : "\xFF\xFE";
+            for (char16_t unit : wide) {
+                const char high = static_cast<char>(unit >> 8);
+                const char low = static_cast<char>(unit & 0xFF);
+                bytes += big ? high : low;
+                bytes += big ? low : high;
+            }
+            return bytes;
+        }
+        default:
+            return std::string(gbk);
+    }
+}
+
+RegistrationFolder::RegistrationFolder() {
+    previous_ =
+        support::SetMessageBoxHandler([this](const std::string& text, support::MessageKind) {
+            messages.push_back(text);
+            return support::MessageAnswer::Ok;
+        });
+}
+
+RegistrationFolder::~RegistrationFolder() { support::SetMessageBoxHandler(previous_); }
+
+std::string RegistrationFolder::Win(std::string_view relative) const {
+    std::string path = platform::files::ToWindowsPath(dir.path().string());
+    if (!relative.empty()) path += "\\" + std::string(relative);
+    return path;
+}
+
+void RegistrationFolder::Write(std::string_view relative, std::string_view bytes) const {
+    testsupport::WriteHostFile(dir / relative, bytes);
+}
+
+void RegistrationFolder::WriteEncoded(std::string_view relative, std::string_view gbk,
+                                      FileEncoding encoding) const {
+    Write(relative, EncodeText(gbk, encoding));
+}
+
+std::string RegistrationFolder::Read(std::string_view relative) const {
+    return testsupport::ReadHostFile(dir / relative);
+}
+
+bool RegistrationFolder::HostExists(std::string_view relative) const {
+    return std::filesystem::exists(dir / relative);
+}
+
+}  // namespace registration::testing

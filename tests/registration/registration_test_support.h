@@ -1,0 +1,42 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "registration/file_encoding.h"
+#include "support/message_box.h"
+#include "testsupport/temp_dir.h"
+
+namespace registration::testing {
+
+// GBK text as the bytes of a file in `encoding`, with its byte-order mark.
+std::string EncodeText(std::string_view gbk, FileEncoding encoding);
+
+// A temporary folder addressed by Windows paths, and a recorder for every
+// message shown meanwhile.
+class RegistrationFolder : public ::testing::Test {
+  protected:
+    RegistrationFolder();
+    ~RegistrationFolder() override;
+
+    // The Windows path of a file or folder inside the temporary folder.
+    std::string Win(std::string_view relative = "") const;
+    // The folder's Windows path with a trailing backslash.
+    std::string Folder() const { return Win("") + "\\"; }
+
+    void Write(std::string_view relative, std::string_view bytes) const;
+    void WriteEncoded(std::string_view relative, std::string_view gbk, FileEncoding encoding) const;
+    std::string Read(std::string_view relative) const;
+    bool HostExists(std::string_view relative) const;
+
+    testsupport::TempDir dir;
+    std::vector<std::string> messages;
+
+  private:
+    support::MessageBoxHandler previous_;
+};
+
+}  // namespace registration::testing

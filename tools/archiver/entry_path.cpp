@@ -1,0 +1,76 @@
+#include "entry_path.h"
+
+#include <string_view>
+
+namespace archiver {
+namespace {
+
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+
+std::vector<std::string> SplitComponents(std::string_view name) {
+    std::vector<std::string> parts;
+    std::string current;
+    for (char c : name) {
+        if (IsSeparator(c)) {
+            if (!current.empty()) parts.push_back(std::move(current));
+            current.clear();
+        } else {
+            current += c;
+        }
+    }
+    if (!current.empty()) parts.push_back(std::move(current));
+    return parts;
+}
+
+bool HasForbiddenCharacter(std::string_view part) {
+    for (char c : part) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f) return true;
+        if (std::string_view("<>:\"|?*").find(c) != std::string_view::npos) return true;
+    }
+    return false;
+}
+
+bool IsDotsAndBlanksOnly(std::string_view part) {
+    return part.find_first_not_of(". ") == std::string_view::npos;
+}
+
+bool IsRooted(std::string_view name) { return !name.empty() && IsSeparator(name.front()); }
+
+// Applies the components of `path` to `stack`; false when a ".." climbs above
+// the destination folder or a component is not an acceptable name.
+bool Walk(std::vector<std::string>& stack, std::string_view path) {
+    for (std::string& part : SplitComponents(path)) {
+        if (part == ".") continue;
+        if (part == "..") {
+            if (stack.empty()) return false;
+            stack.pop_back();
+            continue;
+        }
+        if (HasForbiddenCharacter(part) || IsDotsAndBlanksOnly(part)) return false;
+        stack.push_back(std::move(part));
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::string>> SafeEntryComponents(std::string_view name) {
+    if (name.empty() || IsRooted(name)) return std::nullopt;
+    std::vector<std::string> result;
+    for (std::string& part : SplitComponents(name)) {
+        if (part == ".") continue;
+        if (part == ".." || HasForbiddenCharacter(part) || IsDotsAndBlanksOnly(part))
+            return std::nullopt;
+        result.push_back(std::move(part));
+    }
+    return result;
+}
+
+bool LinkStaysInside(const std::vector<std::string>& linkComponents, std::string_view target) {
+    if (target.empty() || IsRooted(target) || linkComponents.empty()) return false;
+    std::vector<std::string> stack(linkComponents.begin(), linkComponents.end() - 1);
+    return Walk(stack, target);
+}
+
+}  // namespace archiver

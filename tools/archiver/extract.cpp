@@ -1,0 +1,381 @@
+#include "extract.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <utility>
+
+#include "entry_path.h"
+#include "platform/codepage.h"
+
+namespace archiver {
+namespace {
+
+using platform::codepage::CodePage;
+
+// A file descriptor closed when it goes.
+class Fd {
+  public:
+    Fd() = default;
+    explicit Fd(int fd) : fd_(fd) {}
+    Fd(Fd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    Fd& operator=(Fd&& other) noexcept {
+        if (this != &other) {
+            Reset();
+            fd_ = std::exchange(other.fd_, -1);
+        }
+        return *this;
+    }
+    ~Fd() { Reset(); }
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+    // Closes now; false when the system reports that written data was lost.
+    bool Close() { return close(std::exchange(fd_, -1)) == 0; }
+
+  private:
+    void Reset() {
+        if (fd_ >= 0) close(fd_);
+        fd_ = -1;
+    }
+    int fd_ = -1;
+};
+
+// Entry names come as the archive stores them: UTF-8 (zip entries flagged so,
+// 7z, pax tar) or the code page of the Windows that made the archive (zip and
+// rar entries without the flag). Text that is not valid UTF-8 is read as GBK.
+std::string EntryNameToUtf8(const char* raw) {
+    if (raw == nullptr) return {};
+    const std::string bytes(raw);
+    const std::string asUtf8 = platform::codepage::FromWide(
+        CodePage::Utf8, platform::codepage::ToWide(CodePage::Utf8, bytes));
+    if (asUtf8 == bytes) return bytes;
+    return platform::codepage::FromWide(CodePage::Utf8,
+                                        platform::codepage::ToWide(CodePage::Gbk, bytes));
+}
+
+std::optional<struct stat> StatNoFollow(int dirFd, const std::string& name) {
+    struct stat info {};
+    if (fstatat(dirFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
+    return info;
+}
+
+// The destination folder, reached only through real folders below it.
+class Destination {
+  public:
+    Destination(Fd root, bool overwrite) : root_(std::move(root)), overwrite_(overwrite) {}
+
+    // The folder that holds the last component, created when `create` is set.
+    // Fails on anything that is not a real folder (a file, or a link anywhere).
+    Fd OpenParent(const std::vector<std::string>& components, bool create, std::string& why) {
+        Fd current(dup(root_.get()));
+        for (std::size_t i = 0; i + 1 < components.size() && current.valid(); ++i)
+            current = OpenChildFolder(current, components[i], create, why);
+        if (!current.valid() && why.empty()) why = std::strerror(errno);
+        return current;
+    }
+
+    bool MakeFolder(const std::vector<std::string>& components, std::string& why) {
+        Fd parent = OpenParent(components, true, why);
+        if (!parent.valid()) return false;
+        return OpenChildFolder(parent, components.back(), true, why).valid();
+    }
+
+    // Whether the entry may be written: false with `keep` set when an existing
+    // file is to be left alone.
+    bool MayReplace(int parentFd, const std::string& name, bool& keep, std::string& why) const {
+        keep = false;
+        const auto existing = StatNoFollow(parentFd, name);
+        if (!existing) return true;
+        if (S_ISDIR(existing->st_mode)) {
+            why = "a folder of that name exists";
+            return false;
+        }
+        keep = !overwrite_;
+        return !keep;
+    }
+
+    // Puts the new file `temporary` in place of `name`, replacing any file or link.
+    static bool Commit(int parentFd, const std::string& temporary, const std::string& name,
+                       std::string& why) {
+        if (renameat(parentFd, temporary.c_str(), parentFd, name.c_str()) == 0) return true;
+        why = std::strerror(errno);
+        unlinkat(parentFd, temporary.c_str(), 0);
+        return false;
+    }
+
+    std::string NextTemporaryName() {
+        return ".qvx-extract-" + std::to_string(getpid()) + "-" + std::to_string(++counter_);
+    }
+
+  private:
+    static Fd OpenChildFolder(const Fd& parent, const std::string& name, bool create,
+                              std::string& why) {
+        constexpr int flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+        Fd child(openat(parent.get(), name.c_str(), flags));
+        if (!child.valid() && errno == ENOENT && create) {
+            if (mkdirat(parent.get(), name.c_str(), 0755) != 0 && errno != EEXIST) {
+                why = std::strerror(errno);
+                return Fd();
+            }
+            child = Fd(openat(parent.get(), name.c_str(), flags));
+        }
+        if (!child.valid()) {
+            why = (errno == ELOOP || errno == ENOTDIR) ? "'" + name + "' is not a folder"
+                                                       : std::strerror(errno);
+        }
+        return child;
+    }
+
+    Fd root_;
+    bool overwrite_;
+    unsigned counter_ = 0;
+};
+
+bool WriteAll(int fd, const char* data, std::size_t size, off_t offset) {
+    while (size > 0) {
+        const ssize_t n = pwrite(fd, data, size, offset);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data += n;
+        size -= static_cast<std::size_t>(n);
+        offset += n;
+    }
+    return true;
+}
+
+// Copies the entry's data into `fd`; holes of sparse entries stay holes.
+bool CopyData(archive* reader, archive_entry* entry, int fd, std::string& why) {
+    for (;;) {
+        const void* block = nullptr;
+        size_t size = 0;
+        la_int64_t offset = 0;
+        const int r = archive_read_data_block(reader, &block, &size, &offset);
+        if (r == ARCHIVE_EOF) break;
+        if (r < ARCHIVE_WARN) {
+            why = archive_error_string(reader) ? archive_error_string(reader) : "read error";
+            return false;
+        }
+        if (!WriteAll(fd, static_cast<const char*>(block), size, offset)) {
+            why = std::strerror(errno);
+            return false;
+        }
+    }
+    if (archive_entry_size_is_set(entry) && ftruncate(fd, archive_entry_size(entry)) != 0) {
+        why = std::strerror(errno);
+        return false;
+    }
+    if (archive_entry_mtime_is_set(entry)) {
+        const timespec times[2] = {{0, UTIME_OMIT},
+                                   {archive_entry_mtime(entry), archive_entry_mtime_nsec(entry)}};
+        futimens(fd, times);
+    }
+    return true;
+}
+
+enum class Outcome { Written, Kept, Refused, Failed };
+
+class Extraction {
+  public:
+    Extraction(archive* reader, Destination& destination, ExtractReport& report)
+        : reader_(reader), destination_(destination), report_(report) {}
+
+    void Entry(archive_entry* entry) {
+        const std::string name = EntryNameToUtf8(archive_entry_pathname(entry));
+        std::string why;
+        switch (Extract(entry, name, why)) {
+            case Outcome::Written:
+                ++report_.written;
+                break;
+            case Outcome::Kept:
+                ++report_.kept;
+                break;
+            case Outcome::Refused:
+                ++report_.refused;
+                report_.problems.push_back("refused " + name + ": " + why);
+                break;
+            case Outcome::Failed:
+                ++report_.failed;
+                report_.problems.push_back("cannot extract " + name + ": " + why);
+                break;
+        }
+    }
+
+  private:
+    Outcome Extract(archive_entry* entry, const std::string& name, std::string& why) {
+        const auto components = SafeEntryComponents(name);
+        if (!components) {
+            why = "it would land outside the folder";
+            return Outcome::Refused;
+        }
+        const bool isFolder = archive_entry_filetype(entry) == AE_IFDIR;
+        if (components->empty()) {
+            // "./" and the like: the folder itself.
+            if (isFolder) return Outcome::Kept;
+            why = "it has no name";
+            return Outcome::Refused;
+        }
+        if (archive_entry_hardlink(entry) != nullptr)
+            return HardLink(*components, EntryNameToUtf8(archive_entry_hardlink(entry)), why);
+        switch (archive_entry_filetype(entry)) {
+            case AE_IFDIR:
+                return destination_.MakeFolder(*components, why) ? Outcome::Written
+                                                                 : Outcome::Failed;
+            case AE_IFREG:
+                return File(entry, *components, why);
+            case AE_IFLNK:
+                return SymbolicLink(*components, archive_entry_symlink(entry), why);
+            default:
+                why = "it is not a file, folder or link";
+                return Outcome::Refused;
+        }
+    }
+
+    // Where a new file or link for `components` goes, or the outcome that
+    // stops it (a folder in the way, or an existing file to keep).
+    std::optional<Outcome> Prepare(const std::vector<std::string>& components, Fd& parent,
+                                   std::string& why) {
+        parent = destination_.OpenParent(components, true, why);
+        if (!parent.valid()) return Outcome::Failed;
+        bool keep = false;
+        if (!destination_.MayReplace(parent.get(), components.back(), keep, why))
+            return keep ? Outcome::Kept : Outcome::Failed;
+        return std::nullopt;
+    }
+
+    Outcome Commit(const Fd& parent, const std::string& temporary,
+                   const std::vector<std::string>& components, std::string& why) {
+        return Destination::Commit(parent.get(), temporary, components.back(), why)
+                   ? Outcome::Written
+                   : Outcome::Failed;
+    }
+
+    Outcome File(archive_entry* entry, const std::vector<std::string>& components,
+                 std::string& why) {
+        Fd parent;
+        if (auto stop = Prepare(components, parent, why)) return *stop;
+        const std::string temporary = destination_.NextTemporaryName();
+        const mode_t mode = (archive_entry_perm(entry) & 0111) ? 0755 : 0644;
+        Fd out(openat(parent.get(), temporary.c_str(),
+                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+        if (!out.valid()) {
+            why = std::strerror(errno);
+            return Outcome::Failed;
+        }
+        bool stored = CopyData(reader_, entry, out.get(), why);
+        if (!out.Close() && stored) {
+            why = std::strerror(errno);
+            stored = false;
+        }
+        if (!stored) {
+            unlinkat(parent.get(), temporary.c_str(), 0);
+            return Outcome::Failed;
+        }
+        return Commit(parent, temporary, components, why);
+    }
+
+    Outcome SymbolicLink(const std::vector<std::string>& components, const char* rawTarget,
+                         std::string& why) {
+        std::string target = EntryNameToUtf8(rawTarget);
+        for (char& c : target)
+            if (c == '\\') c = '/';
+        if (!LinkStaysInside(components, target)) {
+            why = "the link points outside the folder (" + target + ")";
+            return Outcome::Refused;
+        }
+        Fd parent;
+        if (auto stop = Prepare(components, parent, why)) return *stop;
+        const std::string temporary = destination_.NextTemporaryName();
+        if (symlinkat(target.c_str(), parent.get(), temporary.c_str()) != 0) {
+            why = std::strerror(errno);
+            return Outcome::Failed;
+        }
+        return Commit(parent, temporary, components, why);
+    }
+
+    Outcome HardLink(const std::vector<std::string>& components, const std::string& targetName,
+                     std::string& why) {
+        const auto target = SafeEntryComponents(targetName);
+        if (!target || target->empty()) {
+            why = "the link points outside the folder (" + targetName + ")";
+            return Outcome::Refused;
+        }
+        Fd targetParent = destination_.OpenParent(*target, false, why);
+        if (!targetParent.valid()) return Outcome::Failed;
+        Fd parent;
+        if (auto stop = Prepare(components, parent, why)) return *stop;
+        const std::string temporary = destination_.NextTemporaryName();
+        if (linkat(targetParent.get(), target->back().c_str(), parent.get(), temporary.c_str(),
+                   0) != 0) {
+            why = std::strerror(errno);
+            return Outcome::Failed;
+        }
+        return Commit(parent, temporary, components, why);
+    }
+
+    archive* reader_;
+    Destination& destination_;
+    ExtractReport& report_;
+};
+
+struct ReaderDeleter {
+    void operator()(archive* reader) const { archive_read_free(reader); }
+};
+
+std::unique_ptr<archive, ReaderDeleter> OpenReader(const std::string& path) {
+    std::unique_ptr<archive, ReaderDeleter> reader(archive_read_new());
+    archive_read_support_filter_all(reader.get());
+    archive_read_support_format_zip(reader.get());
+    archive_read_support_format_7zip(reader.get());
+    archive_read_support_format_rar(reader.get());
+    archive_read_support_format_rar5(reader.get());
+    archive_read_support_format_tar(reader.get());
+    if (archive_read_open_filename(reader.get(), path.c_str(), 64 * 1024) != ARCHIVE_OK)
+        return nullptr;
+    return reader;
+}
+
+}  // namespace
+
+ExtractReport ExtractArchive(const std::string& archiveHostPath, const std::string& folderHostPath,
+                             bool overwrite) {
+    ExtractReport report;
+    auto reader = OpenReader(archiveHostPath);
+    if (!reader) {
+        report.problems.push_back("cannot open the archive " + archiveHostPath);
+        return report;
+    }
+    Fd root(open(folderHostPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!root.valid()) {
+        report.problems.push_back("cannot open the folder " + folderHostPath + ": " +
+                                  std::strerror(errno));
+        return report;
+    }
+    Destination destination(std::move(root), overwrite);
+    Extraction extraction(reader.get(), destination, report);
+    for (;;) {
+        archive_entry* entry = nullptr;
+        const int r = archive_read_next_header(reader.get(), &entry);
+        if (r == ARCHIVE_EOF) break;
+        if (r < ARCHIVE_WARN) {
+            const char* error = archive_error_string(reader.get());
+            report.archiveDamaged = true;
+            report.problems.push_back(std::string("the archive is damaged: ") +
+                                      (error ? error : "unreadable header"));
+            break;
+        }
+        report.archiveOpened = true;
+        extraction.Entry(entry);
+    }
+    // An archive that is read to its end without one entry is still a valid one.
+    if (!report.archiveDamaged) report.archiveOpened = true;
+    return report;
+}
+
+}  // namespace archiver
