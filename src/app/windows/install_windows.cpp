@@ -1,6 +1,7 @@
 #include "app/windows/install_windows.h"
 
 #include "app/app_seams.h"
+#include "app/bootstrap_registration.h"
 #include "app/startup.h"
 #include "env/current_env.h"
 #include "env/env_store.h"
@@ -32,6 +33,7 @@ void InstallWindows() {
     StartupSeams seams = GetStartupSeams();
     seams.runSearchWindow = RunSearchWindow;
     seams.postQuitMessage = [](int exitCode) { ui::framework::PostQuitMessage(exitCode); };
+    seams.bootstrapRegistration = [] { BootstrapRegistration(env::CurrentEnv.spath); };
     SetStartupSeams(seams);
 }
 
