@@ -24,7 +24,7 @@ struct StartupSeams {
     std::function<void(int exitCode)> postQuitMessage;
 
     // Makes config.pro in the current start directory name the tool's own
-    // registration file. Unset: nothing.
+    // registration file. Unset: BootstrapRegistration on CurrentEnv.
     std::function<void()> bootstrapRegistration;
 };
 

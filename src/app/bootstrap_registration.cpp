@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "env/current_env.h"
 #include "platform/files.h"
 #include "registration/config_pro.h"
 #include "registration/text_file.h"
@@ -66,5 +67,7 @@ void BootstrapRegistration(std::string_view startDirectory) {
     const bool isFile = existing && !existing->directory;
     if (!isFile && !platform::files::WriteFile(target, "")) ReportWriteFailure(target);
 }
+
+void BootstrapRegistration() { BootstrapRegistration(env::CurrentEnv.spath); }
 
 }  // namespace app

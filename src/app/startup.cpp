@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/app_seams.h"
+#include "app/bootstrap_registration.h"
 #include "env/current_env.h"
 #include "env/env_store.h"
 #include "env/env_validation.h"
@@ -35,11 +36,14 @@ void PostQuitMessage(int exitCode) {
 }
 
 // The tool's own registration file must be named by config.pro before the
-// search window runs (BootstrapRegistration, arriving with the registration
-// files; reached through its seam until then).
-void BootstrapRegistration() {
+// search window runs.
+void RunRegistrationBootstrap() {
     const StartupSeams& seams = GetStartupSeams();
-    if (seams.bootstrapRegistration) seams.bootstrapRegistration();
+    if (seams.bootstrapRegistration) {
+        seams.bootstrapRegistration();
+    } else {
+        BootstrapRegistration();
+    }
 }
 
 void RunSearchWindow() {
@@ -53,7 +57,7 @@ int MainDlg() {
     if (!WaitUntilCreoClosed()) return 1;
     env::CurrentEnv = env::LoadCurrentEnvironment();
     if (!EnsureValidEnvironment()) return 1;
-    BootstrapRegistration();
+    RunRegistrationBootstrap();
     RunSearchWindow();
     return 1;
 }

@@ -207,4 +207,18 @@ TEST_F(Startup, AProcessNamedXTOPEXEIsNotCreo) {
     EXPECT_EQ(events, (std::vector<std::string>{"bootstrap 环境1", "search window"}));
 }
 
+TEST_F(Startup, WithoutItsSeamTheRealBootstrapNamesTheOwnRegistrationFile) {
+    app::StartupSeams seams = app::GetStartupSeams();
+    seams.bootstrapRegistration = nullptr;
+    app::SetStartupSeams(seams);
+    ASSERT_TRUE(env::EnvStore::Save({ValidEntry()}));
+
+    EXPECT_EQ(app::MainDlg(), 1);
+    EXPECT_EQ(events, std::vector<std::string>{"search window"});
+    const std::string target = Windows("Work") + "\\qvxreg.dat";
+    EXPECT_EQ(testsupport::ReadHostFile(dir / "Work/config.pro"),
+              "!Quorvex工具用插件注册文件\r\nprotkdat " + target);
+    EXPECT_TRUE(std::filesystem::exists(dir / "Work/qvxreg.dat"));
+}
+
 }  // namespace
