@@ -139,6 +139,17 @@ TEST_F(Bootstrap, AConfigProThatCannotBeWrittenIsReported) {
     EXPECT_FALSE(HostExists("qvxreg.dat"));
 }
 
+TEST_F(Bootstrap, AConfigProThatCannotBeReadIsNotReplaced) {
+    // A link to the process's memory file fails to read, even for root.
+    fs::create_symlink("/proc/self/mem", dir / "config.pro");
+    BootstrapRegistration(Folder());
+    EXPECT_TRUE(fs::is_symlink(dir / "config.pro"));
+    // The read errors (one per reading), then the failed bootstrap.
+    ASSERT_GE(messages.size(), 2u);
+    EXPECT_NE(messages.front().find("时发生异常!"), std::string::npos);
+    EXPECT_NE(messages.back().find("无法写入文件“" + Folder() + "config.pro"), std::string::npos);
+}
+
 TEST_F(Bootstrap, AnOwnFileThatCannotBeCreatedIsReported) {
     fs::create_directory(dir / "qvxreg.dat");  // a folder stands in its way
     BootstrapRegistration(Folder());
