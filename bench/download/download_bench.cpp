@@ -1,6 +1,8 @@
 // bench_download: the install worker's download of a 256 MiB answer from the
 // demo catalogue on 127.0.0.1, against `curl -o` of the same URL, side by side
-// in one run. Each is timed twice, alternating, and the faster time counts.
+// in one run. Each is timed three times, alternating, and the fastest time
+// counts: the demo server does most of the work for both, and the machine is
+// shared, so single timings vary.
 // Prints both rates and the ratio worker / curl (1.0: as fast as curl).
 //
 //   build/bench/download/bench_download [MiB]
@@ -92,7 +94,7 @@ int main(int argc, char** argv) {
     const std::string url = catalog::CatalogApi::DownloadUrl(record.attachment_id);
 
     double worker = 1e300, curl = 1e300;
-    for (int round = 0; round < 2; ++round) {
+    for (int round = 0; round < 3; ++round) {
         worker = std::min(worker, TimeWorker(record));
         curl = std::min(curl, TimeCurl(url, work / "curl.out"));
     }

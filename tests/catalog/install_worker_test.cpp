@@ -349,9 +349,10 @@ TEST_F(InstallWorkerTest, WithoutContentLengthThePercentageStaysAt10) {
     for (const auto& call : recorder.Calls()) {
         if (call.kind == Kind::Percent && call.text == "80%") break;
         if (call.kind == Kind::Percent || call.kind == Kind::Progress) running.push_back(call.text);
-        if (call.kind == Kind::Detail && call.text.find("KB/s") != std::string::npos)
+        if (call.kind == Kind::Detail && call.text.find("KB/s") != std::string::npos) {
             EXPECT_EQ(call.text.find("KB/", call.text.find("KB/s") + 4), std::string::npos)
                 << call.text;
+        }
     }
     ASSERT_GT(running.size(), 2u);
     for (const std::string& text : running) EXPECT_TRUE(text == "10%" || text == "10") << text;
