@@ -381,3 +381,12 @@ bool RobotDialog::SaveScreenshot(const std::string& pngPath) const {
 }
 
 }  // namespace ui::framework
+
+// Windowed test programs load the system's font and web libraries, which keep
+// a few allocations until the process ends; the leak checker is told so.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n"
+           "leak:libQt6WebEngineCore.so\n"
+           "leak:libdbus-1.so\n"
+           "leak:libglib-2.0.so\n";
+}
