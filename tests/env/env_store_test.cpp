@@ -63,6 +63,10 @@ const std::string kExampleFile =
     "\t}\n"
     "]\n";
 
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    return text.replace(text.find(from), from.size(), to);
+}
+
 TEST_F(EnvFile, SaveWritesTheTabIndentedLayoutInGbk) {
     ASSERT_TRUE(EnvStore::Save({Example()}));
     EXPECT_EQ(ReadHostFile(File()), kExampleFile);
@@ -91,9 +95,12 @@ TEST_F(EnvFile, SavingWhatWasLoadedGivesTheSameBytes) {
     ASSERT_TRUE(EnvStore::Save(EnvStore::Load()));
     EXPECT_EQ(ReadHostFile(File()), first);
 
-    WriteHostFile(File(), kExampleFile);
-    ASSERT_TRUE(EnvStore::Save(EnvStore::Load()));
-    EXPECT_EQ(ReadHostFile(File()), kExampleFile);
+    for (const std::string& handWritten :
+         {kExampleFile, Replaced(kExampleFile, "\"sys\" : \"\"", "\"sys\" : \"手工 x\"")}) {
+        WriteHostFile(File(), handWritten);
+        ASSERT_TRUE(EnvStore::Save(EnvStore::Load()));
+        EXPECT_EQ(ReadHostFile(File()), handWritten);
+    }
 }
 
 TEST_F(EnvFile, EveryTextReadsBackAsItWasSaved) {
