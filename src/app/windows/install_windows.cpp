@@ -1,7 +1,6 @@
 #include "app/windows/install_windows.h"
 
 #include "app/app_seams.h"
-#include "app/bootstrap_registration.h"
 #include "app/startup.h"
 #include "env/current_env.h"
 #include "env/env_store.h"
@@ -33,7 +32,6 @@ void InstallWindows() {
     StartupSeams seams = GetStartupSeams();
     seams.runSearchWindow = RunSearchWindow;
     seams.postQuitMessage = [](int exitCode) { ui::framework::PostQuitMessage(exitCode); };
-    seams.bootstrapRegistration = [] { BootstrapRegistration(env::CurrentEnv.spath); };
     SetStartupSeams(seams);
 }
 

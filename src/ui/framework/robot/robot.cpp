@@ -84,7 +84,7 @@ std::vector<DialogSnapshot> Robot::Snapshot() {
         shot.painted = d.paintCount > 0;
         shot.caption = FromQt(d.window->windowTitle());
         for (const auto& [id, info] : d.controls) {
-            if (info.widget->isHidden()) continue;
+            if (info.widget->isHidden() || info.source.kind == ControlKind::Picture) continue;
             if (auto* label = qobject_cast<QLabel*>(info.widget)) {
                 shot.texts.push_back(FromQt(label->text()));
             } else if (id > 0) {
