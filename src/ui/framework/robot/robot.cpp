@@ -190,6 +190,29 @@ void Robot::OpenInBrowser(const std::string& url) { urls_.push_back(url); }
 
 void Robot::WhileBusy() { busy_.push_back(Snapshot()); }
 
+void Robot::AnswerPickers(std::vector<std::optional<std::string>> answers) {
+    pickerAnswers_.insert(pickerAnswers_.end(), answers.begin(), answers.end());
+}
+
+std::optional<std::string> Robot::AnswerPicker(const std::string& what) {
+    pickers_.push_back(what);
+    if (pickerAnswers_.empty()) {
+        problems_.push_back("unscripted chooser: " + what);
+        return std::nullopt;
+    }
+    std::optional<std::string> answer = pickerAnswers_.front();
+    pickerAnswers_.pop_front();
+    return answer;
+}
+
+std::optional<std::string> Robot::ChooseFile(const std::string& filter, const std::string&) {
+    return AnswerPicker(filter);
+}
+
+std::optional<std::string> Robot::ChooseFolder(const std::string& title) {
+    return AnswerPicker(title);
+}
+
 // ---- RobotDialog ----------------------------------------------------------------------
 
 bool RobotDialog::IsVisible(int id) const {
