@@ -2,9 +2,8 @@
 
 #include <functional>
 
-// What the start-up needs from the layers that come later: the windows and the
-// registration bootstrap. The windows layer fills these in when the library is
-// loaded; tests fill them with their own stand-ins.
+// What the start-up needs from the windows: the windows layer fills these in
+// when the library is loaded; tests fill them with their own stand-ins.
 namespace app {
 
 // The modal result of a window, as the dialog framework reports it.
@@ -22,10 +21,6 @@ struct StartupSeams {
     // Posts the quit message with `exitCode` to the calling thread, ending
     // every modal loop that runs or starts afterwards. Unset: nothing.
     std::function<void(int exitCode)> postQuitMessage;
-
-    // Makes config.pro in the current start directory name the tool's own
-    // registration file. Unset: nothing.
-    std::function<void()> bootstrapRegistration;
 };
 
 // Installs `seams` and returns the ones they replace.

@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/app_seams.h"
+#include "app/bootstrap_registration.h"
 #include "env/current_env.h"
 #include "env/env_store.h"
 #include "env/env_validation.h"
@@ -32,14 +33,6 @@ int RunEnvironmentWindow() {
 void PostQuitMessage(int exitCode) {
     const StartupSeams& seams = GetStartupSeams();
     if (seams.postQuitMessage) seams.postQuitMessage(exitCode);
-}
-
-// The tool's own registration file must be named by config.pro before the
-// search window runs (BootstrapRegistration, arriving with the registration
-// files; reached through its seam until then).
-void BootstrapRegistration() {
-    const StartupSeams& seams = GetStartupSeams();
-    if (seams.bootstrapRegistration) seams.bootstrapRegistration();
 }
 
 void RunSearchWindow() {

@@ -30,7 +30,7 @@ struct WindowRun {
 };
 
 // A module folder with config\, real folders for one valid environment, the
-// start-up's seams recording what ran, and a scripted message box.
+// start-up's window seams recording what ran, and a scripted message box.
 class Startup : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -76,18 +76,26 @@ class Startup : public ::testing::Test {
             }
             return run.result;
         };
-        seams.runSearchWindow = [this] { events.push_back("search window"); };
+        seams.runSearchWindow = [this] {
+            // By now config.pro of the start directory names the tool's registration file.
+            events.push_back(testsupport::ReadHostFile(dir / "Work/config.pro") ==
+                                     ExpectedConfigPro()
+                                 ? "search window"
+                                 : "search window before the bootstrap");
+        };
         seams.postQuitMessage = [this](int code) {
             events.push_back("quit " + std::to_string(code));
-        };
-        seams.bootstrapRegistration = [this] {
-            events.push_back("bootstrap " + env::CurrentEnv.name);
         };
         previousSeams = app::SetStartupSeams(seams);
     }
 
     std::string Windows(const std::string& relative) const {
         return platform::files::ToWindowsPath((dir / relative).string());
+    }
+    // config.pro after the bootstrap: a start directory without config.pro gets
+    // the comment line and the line naming qvxreg.dat.
+    std::string ExpectedConfigPro() const {
+        return "!Quorvex工具用插件注册文件\r\nprotkdat " + Windows("Work") + "\\qvxreg.dat";
     }
     EnvEntry ValidEntry() const {
         EnvEntry e;
@@ -116,8 +124,7 @@ enum class StartFile { Valid, Missing, Invalid };
 TEST_F(Startup, InsistsOnAValidEnvironmentBeforeTheSearchWindow) {
     using app::kModalCancel;
     using app::kModalOk;
-    const std::vector<std::string> ran = {"bootstrap 环境1", "search window"};
-    const std::vector<std::string> window = {"environment window"};
+    const std::vector<std::string> ran = {"search window"};
     struct Case {
         const char* what;
         StartFile file;
@@ -129,11 +136,11 @@ TEST_F(Startup, InsistsOnAValidEnvironmentBeforeTheSearchWindow) {
         {"missing, fixed",
          StartFile::Missing,
          {{true, kModalOk}},
-         {"environment window", "bootstrap 环境1", "search window"}},
+         {"environment window", "search window"}},
         {"missing, OK unfixed, then fixed",
          StartFile::Missing,
          {{false, kModalOk}, {true, kModalOk}},
-         {"environment window", "environment window", "bootstrap 环境1", "search window"}},
+         {"environment window", "environment window", "search window"}},
         {"missing, cancelled",
          StartFile::Missing,
          {{false, kModalCancel}},
@@ -145,10 +152,12 @@ TEST_F(Startup, InsistsOnAValidEnvironmentBeforeTheSearchWindow) {
         {"saved valid, then cancelled",
          StartFile::Missing,
          {{true, kModalCancel}},
-         {"environment window", "bootstrap 环境1", "search window"}},
+         {"environment window", "search window"}},
     };
     for (const Case& c : cases) {
         std::filesystem::remove(dir / "config/env.json");
+        std::filesystem::remove(dir / "Work/config.pro");
+        std::filesystem::remove(dir / "Work/qvxreg.dat");
         EnvEntry start = ValidEntry();
         if (c.file == StartFile::Invalid) start.spath = Windows("Gone") + "\\";
         if (c.file != StartFile::Missing) {
@@ -163,6 +172,9 @@ TEST_F(Startup, InsistsOnAValidEnvironmentBeforeTheSearchWindow) {
         EXPECT_TRUE(questions.empty()) << c.what;
         const bool searched = c.events.back() == "search window";
         EXPECT_EQ(env::CurrentEnv == ValidEntry(), searched) << c.what;
+        // A run that ends early leaves the start directory untouched.
+        EXPECT_EQ(std::filesystem::exists(dir / "Work/config.pro"), searched) << c.what;
+        EXPECT_EQ(std::filesystem::exists(dir / "Work/qvxreg.dat"), searched) << c.what;
     }
 }
 
@@ -184,6 +196,7 @@ TEST_F(Startup, WhileCreoRunsTheUserIsAskedAndNoLeavesAtOnce) {
     EXPECT_EQ(questions, std::vector<std::string>{kCloseCreoQuestion});
     EXPECT_TRUE(events.empty());
     EXPECT_EQ(env::CurrentEnv.name, "untouched");
+    EXPECT_FALSE(std::filesystem::exists(dir / "Work/config.pro"));
 }
 
 TEST_F(Startup, YesAsksAgainUntilCreoIsClosed) {
@@ -196,7 +209,7 @@ TEST_F(Startup, YesAsksAgainUntilCreoIsClosed) {
 
     EXPECT_EQ(app::MainDlg(), 1);
     EXPECT_EQ(questions, (std::vector<std::string>{kCloseCreoQuestion, kCloseCreoQuestion}));
-    EXPECT_EQ(events, (std::vector<std::string>{"bootstrap 环境1", "search window"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"search window"}));
 }
 
 TEST_F(Startup, AProcessNamedXTOPEXEIsNotCreo) {
@@ -204,7 +217,7 @@ TEST_F(Startup, AProcessNamedXTOPEXEIsNotCreo) {
     testsupport::NamedProcess other(dir.path(), "XTOP.EXE");
     EXPECT_EQ(app::MainDlg(), 1);
     EXPECT_TRUE(questions.empty());
-    EXPECT_EQ(events, (std::vector<std::string>{"bootstrap 环境1", "search window"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"search window"}));
 }
 
 }  // namespace

@@ -2,12 +2,26 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cctype>
 #include <vector>
 
 #include "platform/adapters.h"
 
 namespace {
+
+// "0A-1B-2C-3D-4E-5F;..." with upper-case hexadecimal digits, or empty.
+bool HasMacTextForm(const std::string& text) {
+    if (text.empty()) return true;
+    if ((text.size() + 1) % 18 != 0) return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const size_t at = i % 18;
+        const char c = text[i];
+        if (at == 17 && c != ';') return false;
+        if (at < 17 && at % 3 == 2 && c != '-') return false;
+        if (at < 17 && at % 3 != 2 && !std::isdigit(c) && (c < 'A' || c > 'F')) return false;
+    }
+    return true;
+}
 
 TEST(MacAddress, SixBytesInUpperCaseHexWithHyphens) {
     struct Case {
@@ -30,8 +44,7 @@ TEST(MacAddress, TextJoinsEveryAdapterInOrderBySemicolons) {
     }
     const std::string text = support::GetMacAddressText();
     EXPECT_EQ(text, expected);
-    EXPECT_TRUE(std::regex_match(text, std::regex(R"((([0-9A-F]{2}-){5}[0-9A-F]{2}(;|$))*)")))
-        << text;
+    EXPECT_TRUE(HasMacTextForm(text)) << text;
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <algorithm>
+#include <cctype>
+#include <set>
 
 #include "platform/clock.h"
 #include "platform/module.h"
@@ -32,11 +34,12 @@ class TempFileName : public ::testing::Test {
 
 TEST_F(TempFileName, IsTheTimeToTheMillisecondThenSixRandomDigits) {
     const std::string name = NameIn(support::MakeTempFileName());
-    EXPECT_EQ(name.size(), 27u);
-    std::smatch match;
-    ASSERT_TRUE(std::regex_match(name, match, std::regex(R"(20230504090703045(\d{6})\.tmp)")))
-        << name;
-    EXPECT_LE(std::stoi(match[1]), 32767);
+    ASSERT_EQ(name.size(), 27u) << name;
+    EXPECT_EQ(name.substr(0, 17), "20230504090703045");
+    const std::string number = name.substr(17, 6);
+    EXPECT_TRUE(std::all_of(number.begin(), number.end(), ::isdigit)) << name;
+    EXPECT_LE(std::stoi(number), 32767);
+    EXPECT_EQ(name.substr(23), ".tmp");
 }
 
 TEST_F(TempFileName, CreatesAMissingTempFolderButNotTheFile) {
