@@ -217,6 +217,7 @@ void DemoCatalog::Misbehave(const Misbehaviour& rule) {
         "&fill_bytes=" + std::to_string(rule.fillBytes) + "&times=" + std::to_string(rule.times);
     if (rule.body) query += "&body=" + PercentEncode(*rule.body);
     if (!rule.contentType.empty()) query += "&content_type=" + PercentEncode(rule.contentType);
+    if (!rule.location.empty()) query += "&location=" + PercentEncode(rule.location);
     Control(query);
 }
 

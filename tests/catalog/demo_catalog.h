@@ -42,6 +42,7 @@ struct Misbehaviour {
     std::optional<std::string> body;
     long long fillBytes = 0;
     std::string contentType;
+    std::string location;  // a Location header, for redirects
     int chunkBytes = 0;
     int chunkDelayMs = 0;
     int times = 0;  // 0: until Reset

@@ -229,3 +229,31 @@ TEST_F(HttpClient, ATextAnswerLargerThan64MiBIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HttpClient, AGetFollowsARedirectAndAPostDoesNot) {
+    Misbehaviour redirect;
+    redirect.status = 302;
+    redirect.location = catalog::CatalogApi::DownloadUrl(13);
+    for (const char* target : {"page", "api"}) {
+        redirect.target = target;
+        server.Misbehave(redirect);
+    }
+
+    QvHttpClient get;
+    get.SetUrl(catalog::GroupPageUrl(1));
+    ASSERT_TRUE(get.Request()) << get.GetError();
+    EXPECT_EQ(get.GetStatusCode(), 200u);
+    ASSERT_EQ(TempFiles().size(), 1u);
+    EXPECT_EQ(testsupport::ReadHostFile(TempFiles()[0]),
+              testsupport::ReadHostFile(catalogtest::DemoCatalog::ArchivePath(13)));
+
+    QvHttpClient post;
+    Prepare(post, "search");
+    EXPECT_FALSE(post.Request());
+    EXPECT_EQ(post.GetStatusCode(), 302u);
+    EXPECT_EQ(post.GetError(), "错误码：302");
+}
+
+}  // namespace

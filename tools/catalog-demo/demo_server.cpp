@@ -190,6 +190,7 @@ struct DemoServer::State {
         if (rule && !rule->contentType.empty()) answer.contentType = rule->contentType;
 
         res.status = answer.status;
+        if (rule && !rule->location.empty()) res.set_header("Location", rule->location);
         if (!answer.disposition.empty()) res.set_header("Content-Disposition", answer.disposition);
         const bool plain = !rule || (!rule->noLength && rule->dropAfter < 0 &&
                                      rule->chunkBytes <= 0 && rule->chunkDelayMs <= 0);

@@ -28,6 +28,7 @@ Misbehaviour ParseMisbehaviour(const std::multimap<std::string, std::string>& pa
     rule.noLength = Number(params, "no_length", 0) != 0;
     if (const std::string* body = Param(params, "body")) rule.body = *body;
     rule.fillBytes = Number(params, "fill_bytes", 0);
+    if (const std::string* location = Param(params, "location")) rule.location = *location;
     if (const std::string* type = Param(params, "content_type")) rule.contentType = *type;
     rule.chunkBytes = static_cast<int>(Number(params, "chunk_bytes", 0));
     rule.chunkDelayMs = static_cast<int>(Number(params, "chunk_delay_ms", 0));

@@ -20,13 +20,14 @@ struct Misbehaviour {
     std::optional<std::string> body;  // answer with this body instead
     long long fillBytes = 0;          // ...or with this many bytes of 'x' (a huge answer)
     std::string contentType;          // answer with this Content-Type instead
+    std::string location;             // a Location header (with status 301/302: a redirect)
     int chunkBytes = 0;               // send the body in pieces of this size...
     int chunkDelayMs = 0;             // ...with this pause after each piece
     int times = 0;                    // matching requests it applies to; 0: until reset
 };
 
 // Reads a rule from control parameters: target, status, delay_ms, drop_after,
-// no_length, body, fill_bytes, content_type, chunk_bytes, chunk_delay_ms, times.
+// no_length, body, fill_bytes, content_type, location, chunk_bytes, chunk_delay_ms, times.
 Misbehaviour ParseMisbehaviour(const std::multimap<std::string, std::string>& params);
 
 class MisbehaviourTable {
