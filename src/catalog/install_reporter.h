@@ -7,6 +7,8 @@ namespace catalog {
 // Where the install worker reports, from its own thread: the install dialog
 // implements it on its controls. Every call returns once the dialog has
 // carried it out. After Done or Aborted the worker makes no further call.
+// A refused proxy setting is told through the message-box seam
+// (support::ShowMessage), as for every catalogue request.
 class InstallReporter {
   public:
     virtual ~InstallReporter() = default;

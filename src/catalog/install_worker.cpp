@@ -8,11 +8,11 @@
 #include "catalog/catalog_api.h"
 #include "catalog/download_progress.h"
 #include "catalog/install_paths.h"
+#include "catalog/request_setup.h"
 #include "env/current_env.h"
 #include "platform/files.h"
 #include "platform/http.h"
 #include "platform/process.h"
-#include "platform/profile.h"
 #include "platform/ticks.h"
 #include "registration/config_pro.h"
 #include "registration/registration_file.h"
@@ -29,27 +29,9 @@ constexpr std::uint64_t kReportIntervalMs = 50;
 // The system's default for a download without time-outs of its own: a server
 // that sends nothing for this long breaks the download off.
 constexpr int kReceiveTimeoutMs = 30000;
-constexpr std::size_t kProfileBufferSize = 260;
+// The download reads the proxy user name and password into 260-byte buffers.
+constexpr std::size_t kCredentialBuffer = 260;
 constexpr std::size_t kErrorTextLimit = 255;
-
-const char* const kRequestHeaders[] = {
-    "Content-Type: application/x-www-form-urlencoded;charset=UTF-8",
-    "Accept: */*",
-    "User-Agent: Mozilla/5.0 QuorvexHTTPClient/1.0.0.5(x86)",
-};
-
-struct ProxySettings {
-    std::string address, port, user, password;
-    bool Used() const { return !address.empty() && !port.empty(); }
-};
-
-ProxySettings ReadProxySettings() {
-    const std::string ini = support::GetModuleFolder() + "config\\qvx.ini";
-    auto read = [&](const char* key) {
-        return platform::profile::ReadProfileString(ini, "PROXY", key, "", kProfileBufferSize);
-    };
-    return {read("ADDR"), read("PORT"), read("USER"), read("PASS")};
-}
 
 void DeleteDownload(const std::string& path) {
     if (path.empty() || !platform::files::Exists(path)) return;
@@ -89,10 +71,10 @@ class Installation {
         reporter_.SetDetail("正在校验下载地址...");
         platform::http::RequestOptions options;
         options.url = CatalogApi::DownloadUrl(record_.attachment_id);
-        options.headers.assign(std::begin(kRequestHeaders), std::end(kRequestHeaders));
+        options.headers = CatalogRequestHeaders();
         options.followRedirects = true;
         options.receiveTimeoutMs = kReceiveTimeoutMs;
-        if (auto refused = ApplyProxy(options)) return Stop(*refused);
+        if (!ApplyProxy(options)) return Stopped();
 
         platform::http::Request request(std::move(options));
         const std::uint64_t startMs = platform::ticks::Milliseconds();
@@ -143,20 +125,14 @@ class Installation {
         return std::nullopt;
     }
 
-    // The proxy of config\qvx.ini, or the message that refuses it.
-    std::optional<std::string> ApplyProxy(platform::http::RequestOptions& options) {
-        const ProxySettings proxy = ReadProxySettings();
-        if (!proxy.Used()) return std::nullopt;
+    // The proxy of config\qvx.ini; false when a setting was refused (and the
+    // user told which).
+    bool ApplyProxy(platform::http::RequestOptions& options) {
+        const ProxySettings settings = ReadProxySettings(kCredentialBuffer);
+        if (!UsesProxy(settings)) return true;
         Log("\r\n正在设置代理...");
         reporter_.SetDetail("正在设置代理...");
-        platform::http::Proxy server;
-        server.server = proxy.address + ":" + proxy.port;
-        // The proxy text has to fit the system's 260-byte buffer.
-        if (server.server.size() >= kProfileBufferSize) return "代理服务器或端口设置错误";
-        server.user = proxy.user;
-        server.password = proxy.password;
-        options.proxy = std::move(server);
-        return std::nullopt;
+        return MakeProxy(settings, options.proxy);
     }
 
     void ReportDownload(std::uint64_t done, std::uint64_t expected, std::int64_t elapsed) {
@@ -227,6 +203,12 @@ class Installation {
     InstallOutcome Stop(const std::string& message) {
         DeleteDownload(downloadFile_);
         reporter_.ShowMessage(message);
+        return InstallOutcome::Stopped;
+    }
+
+    // Stopped after a message that was shown already.
+    InstallOutcome Stopped() {
+        DeleteDownload(downloadFile_);
         return InstallOutcome::Stopped;
     }
 

@@ -129,7 +129,8 @@ bool HasBlock(const std::vector<std::string>& lines, std::string_view name) {
 std::string BlockValue(const std::vector<std::string>& lines, std::string_view name,
                        std::string_view key) {
     if (name.empty() || key.empty()) return {};
-    const std::array<std::string_view, 1> keys = {support::AnsiLower(key)};
+    const std::string lowerKey = support::AnsiLower(key);
+    const std::array<std::string_view, 1> keys = {lowerKey};
     return ScanBlock(lines, name, keys)[0];
 }
 

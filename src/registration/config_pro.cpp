@@ -1,5 +1,6 @@
 #include "registration/config_pro.h"
 
+#include "env/current_env.h"
 #include "platform/files.h"
 #include "registration/text_file.h"
 #include "registration/text_rules.h"
@@ -80,5 +81,7 @@ bool CheckRegistrationSetup(std::string_view startDirectory) {
     }
     return true;
 }
+
+bool CheckRegistrationSetup() { return CheckRegistrationSetup(env::CurrentEnv.spath); }
 
 }  // namespace registration

@@ -25,4 +25,7 @@ bool FindRegistrationFiles(std::string_view startDirectory, std::vector<std::str
 // first registration file exists; otherwise the user is told which is missing.
 bool CheckRegistrationSetup(std::string_view startDirectory);
 
+// CheckRegistrationSetup for the start directory of CurrentEnv.
+bool CheckRegistrationSetup();
+
 }  // namespace registration

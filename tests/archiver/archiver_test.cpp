@@ -49,7 +49,7 @@ TEST_P(ArchiverFormats, ExtractsEveryEntryWithItsPathIntoANewFolder) {
         {archivertest::Folder("text/"), archivertest::File("text/消息.txt", "msg"),
          archivertest::File("测量.dll", std::string(100000, 'x')),
          archivertest::File("empty.txt", ""), archivertest::File("a/b/c/深.dat", "deep")});
-    const fs::path folder = temp / "Plugin/tools/measure";
+    const fs::path folder = temp / archivertest::Utf8("插件/tools/测量");
 
     ASSERT_EQ(RunArchiver(archive, folder), 0);
 

@@ -1,0 +1,16 @@
+#include "app/windows/library_init.h"
+
+#include "app/windows/install_windows.h"
+#include "platform/network.h"
+#include "ui/framework/application.h"
+
+namespace app {
+
+bool InitInstance() {
+    if (!ui::framework::Initialize()) return false;
+    if (!platform::InitializeNetwork()) return false;
+    InstallWindows();
+    return true;
+}
+
+}  // namespace app

@@ -1,0 +1,197 @@
+#include "catalog/catalog_api.h"
+
+#include <json/json.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "catalog/catalog_host.h"
+#include "catalog/qv_http_client.h"
+#include "support/mac_address.h"
+#include "support/message_box.h"
+#include "support/text_encoding.h"
+
+namespace catalog::CatalogApi {
+namespace {
+
+const char* BitText(int bit) { return bit == 32 ? "32" : "64"; }
+
+// Parses a UTF-8 JSON text; false on any error (jsoncpp may also throw, for
+// instance on nesting deeper than its limit).
+bool ParseJson(const std::string& utf8, Json::Value& root) {
+    try {
+        Json::CharReaderBuilder builder;
+        std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+        std::string errors;
+        return reader->parse(utf8.data(), utf8.data() + utf8.size(), &root, &errors);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool IsHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// Rewrites the escapes that older catalogue servers write and JSON does not
+// know into standard ones: "\U" with four digits becomes "\u", and "\u" with
+// only two digits becomes "\u00" with them. Pairs "\\" are skipped whole, so
+// an escaped backslash never starts an escape.
+std::string StandardEscapes(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\' || i + 1 >= text.size()) {
+            out += text[i];
+            continue;
+        }
+        const char kind = text[i + 1];
+        auto hexRun = [&](std::size_t from) {
+            std::size_t n = 0;
+            while (n < 4 && from + n < text.size() && IsHexDigit(text[from + n])) ++n;
+            return n;
+        };
+        if ((kind == 'u' || kind == 'U') && hexRun(i + 2) == 4) {
+            out += "\\u";
+        } else if ((kind == 'u' || kind == 'U') && hexRun(i + 2) >= 2) {
+            out += "\\u00";
+        } else {
+            out += text[i];
+            out += kind;
+        }
+        ++i;
+    }
+    return out;
+}
+
+std::string Gbk(std::string utf8) {
+    support::Utf8ToAnsi(utf8);
+    return utf8;
+}
+
+}  // namespace
+
+std::string FixedFields() {
+    return "apiversion=1.0&appid=5E2A9F30-41B7-4C6D-A8E1-3B9C6D2F0A74"
+           "&appkey=A3F05C8E19D24B76E0C1F94A2B8D63E5&appversion=1.0.0.8&appbit=32";
+}
+
+bool Call(const std::string& method, const std::vector<Field>& fields, std::string& answer,
+          bool showFailure) {
+    QvHttpClient client;
+    client.SetUrl(CatalogApiUrl());
+    client.SetQuery(FixedFields());
+    client.AddQueryParam("mac", support::GetMacAddressText());
+    client.AddFormParam("method", method);
+    for (const Field& field : fields) client.AddFormParam(field.name, field.value);
+    const bool ok = client.Request();
+    answer = ok ? client.GetResponse() : std::string();
+    if (!ok && showFailure && !client.FailureShown()) {
+        const std::string& error = client.GetError();
+        std::vector<char> text(error.size() + 64);
+        std::snprintf(text.data(), text.size(), "error %u : %s", client.GetStatusCode(),
+                      error.c_str());
+        support::ShowMessage(text.data());
+    }
+    return ok;
+}
+
+bool ReadRecords(const std::string& answer, PluginRecordList& records) {
+    records.clear();
+    std::string utf8 = answer;
+    support::AnsiToUtf8(utf8);
+    utf8 = StandardEscapes(utf8);
+    Json::Value root;
+    if (!ParseJson(utf8, root)) return false;
+    if (!root.isArray()) return true;
+    for (const Json::Value& element : root)
+        if (element.isObject()) records.push_back(PluginRecord::FromJson(element));
+    return true;
+}
+
+PluginRecord GetInstanceByID(int instanceId, const std::string& instanceType, int bit,
+                             const std::string& vb) {
+    if (instanceId <= 0) return {};
+    std::string answer;
+    Call("GetInstanceByID",
+         {{"instance_bit", BitText(bit)},
+          {"instance_creoversion", vb},
+          {"instance_type", instanceType},
+          {"key", std::to_string(instanceId)}},
+         answer);
+    PluginRecordList records;
+    ReadRecords(answer, records);
+    return records.empty() ? PluginRecord{} : records.front();
+}
+
+bool GetQunByID(int qunId, int bit, const std::string& vb, PluginRecordList& records) {
+    std::string answer;
+    Call("GetQunByID",
+         {{"instance_bit", BitText(bit)},
+          {"instance_creoversion", vb},
+          {"key", std::to_string(qunId)}},
+         answer);
+    return ReadRecords(answer, records);
+}
+
+bool Search(const std::string& key, int bit, const std::string& vb, PluginRecordList& records) {
+    std::vector<Field> fields = {{"instance_bit", BitText(bit)}, {"instance_creoversion", vb}};
+    if (!key.empty()) fields.push_back({"key", key});
+    std::string answer;
+    Call("search", fields, answer);
+    return ReadRecords(answer, records);
+}
+
+bool Love(int pluginId) {
+    std::string answer;
+    return Call("love",
+                {{"plugin_id", std::to_string(pluginId)}, {"pl_mac", support::GetMacAddressText()}},
+                answer);
+}
+
+bool Question(const Feedback& feedback) {
+    std::string answer;
+    return Call("question",
+                {{"question_type", feedback.type},
+                 {"question_linkman", feedback.linkman},
+                 {"question_linkmail", feedback.linkmail},
+                 {"question_important", feedback.important ? "1" : "0"},
+                 {"question_emergent", feedback.emergent ? "1" : "0"},
+                 {"question_qvxversion", "1.0.0.3"},
+                 {"question_qvxbit", "32"},
+                 {"question_vb", feedback.vb},
+                 {"question_vs", feedback.vs},
+                 {"question_plugintype", ""},
+                 {"question_pluginbit", feedback.bit == 64 ? "64" : "32"},
+                 {"question_mac", support::GetMacAddressText()},
+                 {"question_desc", feedback.desc}},
+                answer);
+}
+
+std::vector<std::string> GetCreoVersion() {
+    std::string answer;
+    Call("GetCreoVersion", {}, answer, false);
+    if (answer.empty())
+        return {"ProE4.0", "ProE5.0", "Creo1.0", "Creo2.0", "Creo3.0", "Creo4.0",
+                "Creo5.0", "Creo6.0", "Creo7.0", "Creo8.0", "Creo9.0", "Creo10.0"};
+    std::string utf8 = answer;
+    support::AnsiToUtf8(utf8);
+    utf8 = StandardEscapes(utf8);
+    Json::Value root;
+    std::vector<std::string> names;
+    if (!ParseJson(utf8, root) || !root.isArray()) return names;
+    for (Json::ArrayIndex i = root.size(); i-- > 0;) {
+        const Json::Value& element = root[i];
+        if (!element.isObject()) continue;
+        const Json::Value* name = element.find("creoversion_name", "creoversion_name" + 16);
+        if (name != nullptr && name->isString()) names.push_back(Gbk(name->asString()));
+    }
+    return names;
+}
+
+std::string DownloadUrl(int attachmentId) {
+    return CatalogApiUrl() + "?" + FixedFields() +
+           "&method=download&attachment_id=" + std::to_string(attachmentId);
+}
+
+}  // namespace catalog::CatalogApi

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "catalog/plugin_record.h"
+
+// The catalogue methods. Each is one form POST to CatalogApiUrl() on the
+// calling thread, blocking it until the answer is in (5 s without data ends
+// it). A failed request tells the user "error %d : %s" (status code and the
+// client's error text) and goes on with an empty answer; nothing is retried.
+//
+// The environment values that the requests carry (bitness, Creo main and sub
+// version) are passed in by the caller, normally those of the current environment.
+namespace catalog::CatalogApi {
+
+// The fixed query fields of every request, in their order, without "mac".
+std::string FixedFields();
+
+// Sends `method` with the form fields in order; false after a failed request
+// (whose message has been shown when `showFailure` is set). `answer` gets the
+// answer text, empty after a failure.
+struct Field {
+    std::string name;
+    std::string value;
+};
+bool Call(const std::string& method, const std::vector<Field>& fields, std::string& answer,
+          bool showFailure = true);
+
+// Reads an answer into records, one per object of the JSON array, in order.
+// False when the text is not JSON; any other root than an array, and elements
+// that are not objects, give no records. Escaped characters (\uXXXX, pairs
+// included, and \" or \\) and raw UTF-8 text decode to GBK; characters GBK
+// lacks become '?'.
+bool ReadRecords(const std::string& answer, PluginRecordList& records);
+
+// The newest instance of an installed plug-in: `instanceId` is the id in its
+// registration block (nothing is sent for 0 or less), `instanceType` its
+// startup kind. An empty record when the catalogue has none.
+PluginRecord GetInstanceByID(int instanceId, const std::string& instanceType, int bit,
+                             const std::string& vb);
+
+// The plug-ins of a group, for bitness and main version.
+bool GetQunByID(int qunId, int bit, const std::string& vb, PluginRecordList& records);
+
+// The plug-ins matching `key` (all of them when it is empty).
+bool Search(const std::string& key, int bit, const std::string& vb, PluginRecordList& records);
+
+// Counts one like for the plug-in; true when the request succeeded.
+bool Love(int pluginId);
+
+// The feedback form's values.
+struct Feedback {
+    std::string type;
+    std::string linkman;
+    std::string linkmail;
+    bool important = false;  // the form's second choice: sent as "1"
+    bool emergent = false;   // the form's second choice: sent as "1"
+    std::string desc;
+    int bit = 32;    // of the current environment
+    std::string vb;  // Creo main version of the current environment
+    std::string vs;  // and its sub-version
+};
+bool Question(const Feedback& feedback);
+
+// The Creo main versions the catalogue knows, oldest first. Without an answer
+// (no message is shown), the twelve names "ProE4.0" ... "Creo10.0".
+std::vector<std::string> GetCreoVersion();
+
+// The archive of an attachment, fetched with GET by the download.
+std::string DownloadUrl(int attachmentId);
+
+}  // namespace catalog::CatalogApi

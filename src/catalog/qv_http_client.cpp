@@ -1,0 +1,215 @@
+#include "catalog/qv_http_client.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "catalog/request_setup.h"
+#include "catalog/url_escape.h"
+#include "platform/files.h"
+#include "platform/http.h"
+#include "support/ansi_case.h"
+#include "support/temp_file_name.h"
+#include "support/text_encoding.h"
+
+namespace catalog {
+namespace {
+
+constexpr int kTimeoutMs = 5000;
+constexpr std::size_t kFileBlock = 10240;
+constexpr std::size_t kCredentialBuffer = 64;
+constexpr std::size_t kTextBlock = 16384;
+
+std::string ConnectionError(std::uint32_t error) {
+    return "服务器连接错误！\r\n" + std::to_string(error);
+}
+
+bool StartsWithNoCase(const std::string& text, std::string_view prefix) {
+    return text.size() >= prefix.size() &&
+           support::AnsiEqualsNoCase(text.substr(0, prefix.size()), prefix);
+}
+
+}  // namespace
+
+QvHttpClient::QvHttpClient() = default;
+
+QvHttpClient::~QvHttpClient() {
+    DeleteDownloadFile();
+    request_.reset();
+}
+
+void QvHttpClient::SetUrl(const std::string& url) {
+    server_.clear();
+    objectPath_.clear();
+    port_ = 80;
+    const std::string_view scheme = "http://";
+    if (!StartsWithNoCase(url, scheme)) return;
+    const std::string rest = url.substr(scheme.size());
+    const std::size_t slash = rest.find('/');
+    const std::string authority = rest.substr(0, slash);
+    objectPath_ = slash == std::string::npos ? "/" : rest.substr(slash);
+    const std::size_t colon = authority.rfind(':');
+    server_ = authority.substr(0, colon);
+    if (colon != std::string::npos) {
+        const long port = std::strtol(authority.c_str() + colon + 1, nullptr, 10);
+        port_ = port > 0 && port <= 65535 ? static_cast<std::uint16_t>(port) : 0;
+    }
+}
+
+void QvHttpClient::SetQuery(const std::string& query) { query_ = query; }
+
+void QvHttpClient::AddQueryParam(const std::string& name, const std::string& value) {
+    if (!query_.empty()) query_ += "&";
+    query_ += EscapeFieldText(name) + "=" + EscapeFieldText(value);
+}
+
+void QvHttpClient::AddFormParam(const std::string& name, const std::string& value) {
+    if (!form_.empty()) form_ += "&";
+    form_ += EscapeFieldText(name) + "=" + EscapeFieldText(value);
+}
+
+void QvHttpClient::DeleteDownloadFile() {
+    if (downloadFile_.empty()) return;
+    if (platform::files::Exists(downloadFile_)) {
+        platform::files::SetReadOnly(downloadFile_, false);
+        platform::files::DeleteFile(downloadFile_);
+    }
+    downloadFile_.clear();
+}
+
+bool QvHttpClient::Fail(std::string error) {
+    error_ = std::move(error);
+    response_.clear();
+    return false;
+}
+
+std::string QvHttpClient::FullUrl() const {
+    std::string path = objectPath_;
+    const bool hasQuestionMark = path.find('?') != std::string::npos;
+    if (!hasQuestionMark && (path.empty() || path.back() != '/')) path += "/";
+    if (!query_.empty()) {
+        std::string query = query_;
+        support::AnsiToUtf8(query);
+        query = EscapeUrlBytes(query);
+        if (path.find('=') != std::string::npos)
+            path += "&";
+        else if (path.back() != '?')
+            path += "?";
+        path += query;
+    }
+    std::string url = "http://" + server_;
+    if (port_ != 80) url += ":" + std::to_string(port_);
+    return url + path;
+}
+
+bool QvHttpClient::Request() {
+    DeleteDownloadFile();
+    response_.clear();
+    error_.clear();
+    failureShown_ = false;
+
+    std::optional<platform::http::Proxy> proxy;
+    if (!MakeProxy(ReadProxySettings(kCredentialBuffer), proxy)) {
+        failureShown_ = true;
+        return Fail("代理服务器设置错误");
+    }
+    if (server_.empty() || port_ == 0)
+        return Fail(ConnectionError(platform::http::kErrorInvalidUrl));
+
+    platform::http::RequestOptions options;
+    options.url = FullUrl();
+    options.headers = CatalogRequestHeaders();
+    options.proxy = proxy;
+    options.receiveTimeoutMs = kTimeoutMs;
+    options.sendTimeoutMs = kTimeoutMs;
+    if (!form_.empty()) {
+        options.method = "POST";
+        options.body = form_;
+        support::AnsiToUtf8(options.body);
+        options.followRedirects = false;
+    } else {
+        options.method = "GET";
+        options.followRedirects = true;
+    }
+    request_ = std::make_unique<platform::http::Request>(std::move(options));
+    if (!request_->Send()) return Fail(ConnectionError(request_->Error()));
+
+    statusCode_ = request_->StatusCode();
+    if (statusCode_ != 200) {
+        char text[64];
+        std::snprintf(text, sizeof text, "错误码：%u", statusCode_);
+        return Fail(text);
+    }
+
+    const std::string contentType = request_->Header("Content-Type").value_or("");
+    const std::string lowerType = support::AnsiLower(contentType);
+    const std::string disposition =
+        support::AnsiLower(request_->Header("Content-Disposition").value_or(""));
+    bool fileAnswer = lowerType.find("text/html") == std::string::npos;
+    if (lowerType.find("application/octet-stream") != std::string::npos) fileAnswer = true;
+    if (disposition.find("attachment") != std::string::npos) fileAnswer = true;
+    const bool utf8 = contentType.find("utf") != std::string::npos;
+    return fileAnswer ? ReadFileAnswer() : ReadTextAnswer(utf8);
+}
+
+bool QvHttpClient::ReadTextAnswer(bool utf8) {
+    std::string pending;  // bytes of the line not yet complete
+    std::size_t received = 0;
+    auto appendLine = [&](std::string line) {
+        if (!response_.empty()) response_ += "\r\n";
+        if (utf8) support::Utf8ToAnsi(line);
+        response_ += line;
+    };
+    char block[kTextBlock];
+    for (;;) {
+        const std::ptrdiff_t count = request_->Read(block, sizeof block);
+        if (count < 0) return Fail(ConnectionError(request_->Error()));
+        if (count == 0) break;
+        received += static_cast<std::size_t>(count);
+        if (received > kMaxTextAnswer) return Fail("服务器应答超过64MB，已拒绝。");
+        // Only the new bytes can end a line.
+        const std::size_t scanFrom = pending.size();
+        pending.append(block, static_cast<std::size_t>(count));
+        std::size_t start = 0;
+        for (std::size_t lf = pending.find('\n', scanFrom); lf != std::string::npos;
+             lf = pending.find('\n', start)) {
+            appendLine(pending.substr(start, lf - start));
+            start = lf + 1;
+        }
+        pending.erase(0, start);
+    }
+    if (!pending.empty()) appendLine(std::move(pending));
+    return true;
+}
+
+bool QvHttpClient::ReadFileAnswer() {
+    downloadFile_ = support::MakeTempFileName();
+    std::unique_ptr<platform::files::Stream> file =
+        downloadFile_.empty() ? nullptr : platform::files::CreateForWriting(downloadFile_);
+    if (!file) return Fail("无法创建临时文件：" + downloadFile_);
+
+    const std::string lengthText = request_->Header("Content-Length").value_or("");
+    const unsigned long long expected = std::strtoull(lengthText.c_str(), nullptr, 10);
+    progress_.store(0.0);
+    unsigned long long written = 0;
+    char block[kFileBlock];
+    while (keepGoing_.load() == 1) {
+        const std::ptrdiff_t count = request_->Read(block, sizeof block);
+        if (count < 0) {
+            file->Close();
+            return Fail(ConnectionError(request_->Error()));
+        }
+        if (count == 0) break;
+        if (!file->Write(std::string_view(block, static_cast<std::size_t>(count)))) {
+            file->Close();
+            return Fail("无法写入临时文件：" + downloadFile_);
+        }
+        written += static_cast<unsigned long long>(count);
+        if (expected > 0)
+            progress_.store(static_cast<double>(written) / static_cast<double>(expected));
+    }
+    progress_.store(1.0);
+    if (!file->Close()) return Fail("无法写入临时文件：" + downloadFile_);
+    return true;
+}
+
+}  // namespace catalog

@@ -1,0 +1,47 @@
+#include "ui/exhibition.h"
+
+#include <utility>
+
+#include "catalog/catalog_host.h"
+#include "ui/resource_ids.h"
+
+namespace ui {
+namespace {
+
+using namespace framework;
+
+DialogTemplate ExhibitionTemplate() {
+    DialogTemplate t;
+    t.id = IDD_EXHIBITION;
+    t.caption = "信息展示";
+    t.width = 556;
+    t.height = 327;
+    t.controls = {
+        {IDC_EXPLORER, ControlKind::WebBrowser, "", 7, 7, 542, 313},
+        HiddenOkButton(),
+        HiddenCancelButton(),
+    };
+    return t;
+}
+
+void RunPage(std::string url) {
+    exhibition page(std::move(url));
+    page.DoModal();
+}
+
+}  // namespace
+
+exhibition::exhibition(std::string url) : Dialog(ExhibitionTemplate()), url_(std::move(url)) {}
+
+// The page loads by itself; the window neither waits for it nor follows it.
+bool exhibition::OnInitDialog() {
+    Dialog::OnInitDialog();
+    Navigate(IDC_EXPLORER, url_);
+    return true;
+}
+
+void ShowGroupPage(int qunId) { RunPage(catalog::GroupPageUrl(qunId)); }
+
+void ShowPluginPage(int pluginId) { RunPage(catalog::PluginPageUrl(pluginId)); }
+
+}  // namespace ui

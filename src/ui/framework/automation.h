@@ -1,0 +1,39 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "support/message_box.h"
+#include "ui/framework/templates.h"
+
+// The seam through which a test robot watches and drives the windows. When an
+// automation is installed, the framework reports to it instead of waiting for
+// a person: message boxes, popup menus and browser openings are answered by it.
+namespace ui::framework {
+
+class Dialog;
+
+class Automation {
+  public:
+    virtual ~Automation() = default;
+    // A dialog has been shown and its modal loop is running.
+    virtual void DialogShown(Dialog& dialog) = 0;
+    virtual void DialogClosed(Dialog& dialog) = 0;
+    virtual support::MessageAnswer MessageBox(const std::string& text,
+                                              support::MessageKind kind) = 0;
+    // The command chosen from a popup menu, or 0 to dismiss it.
+    virtual int PopupMenu(Dialog& owner, const MenuPopup& popup, int screenX, int screenY) = 0;
+    virtual void OpenInBrowser(const std::string& url) = 0;
+    // The user-interface thread is handling messages while a busy operation runs.
+    virtual void WhileBusy() = 0;
+    // The file or folder the user picks; nothing for a cancel.
+    virtual std::optional<std::string> ChooseFile(const std::string& filter,
+                                                  const std::string& initialName) = 0;
+    virtual std::optional<std::string> ChooseFolder(const std::string& title) = 0;
+};
+
+// Installs the automation (nullptr removes it); returns the previous one.
+Automation* SetAutomation(Automation* automation);
+Automation* CurrentAutomation();
+
+}  // namespace ui::framework

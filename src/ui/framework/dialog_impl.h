@@ -1,0 +1,102 @@
+#pragma once
+
+// Internal to the framework and its robot: the Qt side of a Dialog.
+
+#include <QDialog>
+#include <QPointer>
+#include <map>
+#include <vector>
+
+#include "ui/framework/application.h"
+#include "ui/framework/dialog.h"
+
+class QEventLoop;
+class QMouseEvent;
+class QButtonGroup;
+
+namespace ui::framework {
+
+class DialogWindow;
+
+struct ControlInfo {
+    ControlTemplate source;
+    QWidget* widget = nullptr;
+};
+
+struct Dialog::Impl {
+    explicit Impl(Dialog& owner) : owner(owner) {}
+
+    Dialog& owner;
+    QPointer<DialogWindow> window;
+    std::map<int, ControlInfo> controls;
+    std::vector<QButtonGroup*> radioGroups;
+    std::map<int, std::vector<Align>> columnAlignments;  // list id -> per column
+    QEventLoop* loop = nullptr;
+    bool modal = false;
+    bool ended = false;
+    int result = 0;
+    int paintCount = 0;
+    int baseUnitX = 6, baseUnitY = 13;
+    int quietSignals = 0;  // >0 while code changes a control (no user notifications)
+
+    QWidget* Control(int id) const;
+    template <class W>
+    W* As(int id) const {
+        return qobject_cast<W*>(Control(id));
+    }
+    ControlKind KindOf(int id) const;
+    bool Create(Dialog* parent);
+    void Destroy();
+    void CreateControl(const ControlTemplate& control);
+    void GroupRadioButtons();
+    QRect ToPixels(int x, int y, int width, int height) const;
+    void Notify(int id, ::ui::framework::Notify code, int item = -1, QPoint screen = {});
+};
+
+// The top-level window of a dialog.
+class DialogWindow : public QDialog {
+  public:
+    DialogWindow(Dialog& dialog, QWidget* parent, Qt::WindowFlags flags);
+    Dialog& dialog() const { return dialog_; }
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  public:
+    void reject() override;
+    void accept() override;
+
+  private:
+    bool ListMouse(QWidget* viewport, int listId, QMouseEvent* event);
+    Dialog& dialog_;
+};
+
+// Ends every running modal loop (the quit request).
+void EndAllModalLoops();
+
+// Every dialog that exists, oldest first.
+const std::vector<Dialog*>& LiveDialogs();
+
+// Runs `call` on the user-interface thread and waits for it.
+template <class F>
+auto OnUiThread(F&& call) -> decltype(call()) {
+    if (IsUiThread()) return call();
+    if constexpr (std::is_void_v<decltype(call())>) {
+        SendToUi([&] { call(); });
+    } else {
+        decltype(call()) result{};
+        SendToUi([&] { result = call(); });
+        return result;
+    }
+}
+
+// The popup as a real Qt menu; returns the command chosen (0 for none).
+int ExecMenu(const MenuPopup& popup, QPoint screen, QWidget* parent);
+
+// The dialog font and its dialog base units.
+QFont DialogFont();
+
+}  // namespace ui::framework

@@ -1,0 +1,56 @@
+#include "ui/framework/message_boxes.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <string>
+
+#include "ui/framework/application.h"
+#include "ui/framework/automation.h"
+#include "ui/framework/qt_text.h"
+
+namespace ui::framework {
+namespace {
+
+support::MessageAnswer ShowRealBox(const std::string& text, support::MessageKind kind) {
+    QString body = ToQt(text);
+    body.replace("\r\n", "\n");
+    QMessageBox box(
+        kind == support::MessageKind::Question ? QMessageBox::Question : QMessageBox::Warning,
+        "qvx", body, QMessageBox::NoButton, QApplication::activeWindow());
+    if (kind == support::MessageKind::Warning) {
+        box.addButton(QString::fromUtf16(u"确定"), QMessageBox::AcceptRole);
+        box.exec();
+        return support::MessageAnswer::Ok;
+    }
+    QAbstractButton* yes = box.addButton(QString::fromUtf16(u"是(&Y)"), QMessageBox::YesRole);
+    box.addButton(QString::fromUtf16(u"否(&N)"), QMessageBox::NoRole);
+    box.exec();
+    return box.clickedButton() == yes ? support::MessageAnswer::Yes : support::MessageAnswer::No;
+}
+
+}  // namespace
+
+support::MessageAnswer MessageBox(std::string_view text, support::MessageKind kind) {
+    support::MessageAnswer answer = support::MessageAnswer::Ok;
+    const std::string copy(text);
+    SendToUi([&] {
+        if (!Initialize()) {
+            answer = kind == support::MessageKind::Question ? support::MessageAnswer::No
+                                                            : support::MessageAnswer::Ok;
+        } else if (Automation* automation = CurrentAutomation()) {
+            answer = automation->MessageBox(copy, kind);
+        } else {
+            answer = ShowRealBox(copy, kind);
+        }
+    });
+    return answer;
+}
+
+void InstallMessageBoxes() {
+    support::SetMessageBoxHandler(
+        [](const std::string& text, support::MessageKind kind) { return MessageBox(text, kind); });
+}
+
+}  // namespace ui::framework

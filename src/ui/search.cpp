@@ -1,0 +1,237 @@
+#include "ui/search.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "catalog/catalog_api.h"
+#include "env/current_env.h"
+#include "platform/files.h"
+#include "registration/config_pro.h"
+#include "registration/registration_snapshot.h"
+#include "support/message_box.h"
+#include "support/size_text.h"
+#include "ui/about.h"
+#include "ui/exhibition.h"
+#include "ui/framework/application.h"
+#include "ui/loading.h"
+#include "ui/resource_ids.h"
+#include "ui/search_results.h"
+
+namespace ui {
+namespace {
+
+using namespace framework;
+using catalog::PluginRecord;
+
+DialogTemplate SearchTemplate() {
+    DialogTemplate t;
+    t.id = IDD_SEARCH;
+    t.caption = "插件搜索";
+    t.width = 507;
+    t.height = 218;
+    t.style = DialogStyle::MinimizeBox;
+    t.controls = {
+        {IDC_ENV_BUTTON, ControlKind::PushButton, "环境(&E)", 7, 9, 50, 14},
+        {IDC_MANAGE_BUTTON, ControlKind::PushButton, "管理(&M)", 70, 9, 50, 14},
+        {IDC_FEEDBACK_BUTTON, ControlKind::PushButton, "反馈(&F)", 133, 9, 50, 14},
+        {IDC_ABOUT_BUTTON, ControlKind::PushButton, "关于(&A)", 198, 9, 50, 14},
+        {IDC_STATIC, ControlKind::Static, "关键词：", 274, 10, 33, 8},
+        {IDC_SEARCH_KEYWORD, ControlKind::Edit, "", 313, 7, 122, 14, Style::Border},
+        {IDC_SEARCH_BUTTON, ControlKind::PushButton, "搜索(S)", 449, 7, 50, 14, Style::Default},
+        {IDC_RESULT_LIST, ControlKind::ListView, "", 7, 30, 492, 182, Style::Border},
+        HiddenOkButton(),
+        HiddenCancelButton(),
+    };
+    return t;
+}
+
+const MenuTemplate& SearchMenu() {
+    static const MenuTemplate menu{IDR_SEARCH_MENU,
+                                   {{"插件搜索",
+                                     {{ID_GROUP_INTRO, "群组介绍(Q)"},
+                                      {ID_PLUGIN_INTRO, "插件介绍(P)"},
+                                      {},
+                                      {ID_INSTALL_GROUP, "安装群组(A)"},
+                                      {ID_INSTALL_PLUGIN, "安装插件(Z)"},
+                                      {},
+                                      {ID_LIKE_PLUGIN, "喜欢插件(L)"}}}}};
+    return menu;
+}
+
+struct Column {
+    const char* heading;
+    Align align;
+    int width;
+};
+
+const Column kColumns[] = {
+    {"序号", Align::Right, 40}, {"组名", Align::Left, 70},  {"名称", Align::Left, 90},
+    {"标签", Align::Left, 90},  {"类型", Align::Left, 40},  {"授权", Align::Left, 40},
+    {"整装", Align::Right, 40}, {"版本", Align::Left, 60},  {"喜爱", Align::Right, 40},
+    {"大小", Align::Right, 70}, {"状态", Align::Left, 120},
+};
+
+std::string Decimal(int value) { return std::to_string(value); }
+
+// The start directory with its trailing backslash.
+std::string StartDirectory() {
+    std::string folder = env::CurrentEnv.spath;
+    if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') folder += '\\';
+    return folder;
+}
+
+// The registered state can be told only when config.pro exists and so does
+// the first registration file it names (or protk.dat beside it).
+bool CanTellRegistration(const std::string& startDirectory) {
+    const std::string configPro = startDirectory + "config.pro";
+    if (!platform::files::Exists(configPro)) return false;
+    std::string first = registration::GetConfigProValue(configPro, "protkdat");
+    if (first.empty()) first = startDirectory + "protk.dat";
+    return platform::files::Exists(first);
+}
+
+// Runs a catalogue request behind the loading notice, keeping the windows
+// painted while it runs.
+void WithLoadingNotice(const std::function<void()>& request) {
+    loading* notice = loading::Show(nullptr);
+    RunWhileBusy(request);
+    loading::Close(notice);
+}
+
+}  // namespace
+
+search::search(SearchWindowActions actions)
+    : Dialog(SearchTemplate()), actions_(std::move(actions)) {
+    MapCommand(IDC_SEARCH_BUTTON, &search::RunSearch);
+    MapNotify(IDC_RESULT_LIST, Notify::RightClick, &search::OnListRightClick);
+    MapCommand(ID_GROUP_INTRO, &search::OnGroupIntro);
+    MapCommand(ID_PLUGIN_INTRO, &search::OnPluginIntro);
+    MapCommand(ID_LIKE_PLUGIN, &search::OnLikePlugin);
+    MapCommand(IDC_ENV_BUTTON, &search::OnEnvironment);
+    MapCommand(IDC_MANAGE_BUTTON, &search::OnManage);
+    MapCommand(IDC_FEEDBACK_BUTTON, &search::OnFeedback);
+    MapCommand(IDC_ABOUT_BUTTON, &search::OnAbout);
+}
+
+bool search::OnInitDialog() {
+    Dialog::OnInitDialog();
+    ListAddStyles(IDC_RESULT_LIST, ListStyle::SingleSelection | ListStyle::ShowSelectionAlways |
+                                       ListStyle::GridLines | ListStyle::FullRowSelect);
+    int index = 0;
+    for (const Column& column : kColumns)
+        ListInsertColumn(IDC_RESULT_LIST, index++, column.heading, column.align, column.width);
+    RunSearch();
+    return true;
+}
+
+void search::RunSearch() {
+    const std::string key = GetItemText(IDC_SEARCH_KEYWORD);
+    const int bit = env::CurrentEnv.bit;
+    const std::string vb = env::CurrentEnv.vb;
+    std::vector<PluginRecord> records;
+    bool parsed = false;
+    WithLoadingNotice([&] { parsed = catalog::CatalogApi::Search(key, bit, vb, records); });
+    // An answer that could not be read (a failed request) keeps the last results.
+    if (parsed) SearchResults = std::move(records);
+    if (SearchResults.empty()) {
+        support::ShowMessage("没有检索到插件，请换个关键词试试。");
+        return;
+    }
+    FillResultList();
+}
+
+std::string search::StatusText(const PluginRecord& record, bool registered) {
+    if (registered) return "已安装";
+    if (record.status == "正在下载") {
+        char text[64];
+        std::snprintf(text, sizeof text, "正在下载：%d%%", static_cast<int>(record.progress * 100));
+        return text;
+    }
+    return record.status;
+}
+
+void search::FillResultList() {
+    const std::string startDirectory = StartDirectory();
+    std::optional<registration::RegistrationSnapshot> registered;
+    if (CanTellRegistration(startDirectory)) {
+        std::vector<std::string> files;
+        registration::FindRegistrationFiles(startDirectory, files);
+        registered.emplace(files);
+    }
+    ListDeleteAllRows(IDC_RESULT_LIST);
+    for (size_t i = 0; i < SearchResults.size(); ++i) {
+        const PluginRecord& r = SearchResults[i];
+        const int row =
+            ListInsertRow(IDC_RESULT_LIST, static_cast<int>(i), Decimal(static_cast<int>(i) + 1));
+        const std::string cells[] = {
+            r.qun_desc,
+            r.plugin_desc,
+            r.plugin_label,
+            r.instance_type,
+            r.plugin_auth,
+            r.qun_isall != 0 ? "是" : "否",
+            r.version_no,
+            Decimal(r.plugin_heart),
+            support::FormatSizeText(r.attachment_size),
+            StatusText(r, registered && registered->IsRegistered(r.plugin_name)),
+        };
+        int column = 1;
+        for (const std::string& cell : cells) ListSetCell(IDC_RESULT_LIST, row, column++, cell);
+    }
+}
+
+std::optional<PluginRecord> search::SelectedRecord() const {
+    const int row = ListSelectedRow(IDC_RESULT_LIST);
+    if (row < 0 || static_cast<size_t>(row) >= SearchResults.size()) return std::nullopt;
+    return SearchResults[static_cast<size_t>(row)];
+}
+
+void search::OnListRightClick(const Notification& notification) {
+    if (notification.item == -1) return;
+    TrackPopupMenu(SearchMenu(), 0, notification.screenX, notification.screenY);
+}
+
+void search::OnGroupIntro() {
+    const std::optional<PluginRecord> record = SelectedRecord();
+    if (!record) return;
+    ShowGroupPage(record->qun_id);
+    RunSearch();
+}
+
+void search::OnPluginIntro() {
+    const std::optional<PluginRecord> record = SelectedRecord();
+    if (!record) return;
+    ShowPluginPage(record->plugin_id);
+}
+
+void search::OnLikePlugin() {
+    const std::optional<PluginRecord> record = SelectedRecord();
+    if (!record) return;
+    if (record->plugin_id <= 0) {
+        support::ShowMessage("暂无法识别该插件");
+        return;
+    }
+    bool liked = false;
+    WithLoadingNotice([&] { liked = catalog::CatalogApi::Love(record->plugin_id); });
+    if (liked) support::ShowMessage("设置成功");
+}
+
+void search::OnEnvironment() {
+    if (actions_.environment) actions_.environment();
+}
+
+void search::OnManage() {
+    if (actions_.manage) actions_.manage();
+}
+
+void search::OnFeedback() {
+    if (actions_.feedback) actions_.feedback();
+}
+
+void search::OnAbout() {
+    about box;
+    box.DoModal();
+}
+
+}  // namespace ui

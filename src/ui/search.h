@@ -1,0 +1,57 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "catalog/plugin_record.h"
+#include "ui/framework/dialog.h"
+
+namespace ui {
+
+// What the search window's buttons open that lives above the windows layer or
+// arrives later. An unset action does nothing.
+struct SearchWindowActions {
+    // 环境: the environment window, then CurrentEnv reloaded and the
+    // start-up's validation loop (which may post the quit request).
+    std::function<void()> environment;
+    std::function<void()> manage;    // 管理: the plug-in manager
+    std::function<void()> feedback;  // 反馈: the feedback form
+};
+
+// The main window: searches the catalogue, lists the answer with the
+// registration state in the current environment, and opens everything else.
+class search : public framework::Dialog {
+  public:
+    explicit search(SearchWindowActions actions = {});
+
+    // Sends the keyword box's text to the catalogue behind the loading notice
+    // and shows the answer (or says that there is none).
+    void RunSearch();
+    // Fills the list from SearchResults.
+    void FillResultList();
+
+    // The status column's text for a record.
+    static std::string StatusText(const catalog::PluginRecord& record, bool registered);
+
+  protected:
+    bool OnInitDialog() override;
+
+  private:
+    void OnListRightClick(const framework::Notification& notification);
+    void OnGroupIntro();
+    void OnPluginIntro();
+    void OnLikePlugin();
+    void OnEnvironment();
+    void OnManage();
+    void OnFeedback();
+    void OnAbout();
+
+    // The record of the selected row; nothing when no row is selected or the
+    // row is left from an earlier search whose records are gone.
+    std::optional<catalog::PluginRecord> SelectedRecord() const;
+
+    SearchWindowActions actions_;
+};
+
+}  // namespace ui

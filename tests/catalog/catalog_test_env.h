@@ -1,0 +1,74 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "catalog/catalog_host.h"
+#include "catalog/demo_catalog.h"
+#include "platform/codepage.h"
+#include "platform/module.h"
+#include "support/message_box.h"
+#include "testsupport/temp_dir.h"
+
+// A module folder of the test's own (with `config\` and `temp\`), the demo
+// catalogue as the catalogue host, and a recorder for the message boxes.
+class CatalogTest : public ::testing::Test {
+  protected:
+    CatalogTest() {
+        std::filesystem::create_directories(moduleDir / "config");
+        std::filesystem::create_directories(moduleDir / "temp");
+        platform::SetExecutableFolderForTesting(moduleDir.path().string());
+        catalog::SetCatalogHostForTesting(server.host());
+        previousHandler =
+            support::SetMessageBoxHandler([this](const std::string& text, support::MessageKind) {
+                messages.push_back(text);
+                return support::MessageAnswer::Ok;
+            });
+    }
+
+    ~CatalogTest() override {
+        support::SetMessageBoxHandler(previousHandler);
+        catalog::SetCatalogHostForTesting("");
+        platform::SetExecutableFolderForTesting("");
+    }
+
+    void WriteIni(std::string_view text) {
+        testsupport::WriteHostFile(moduleDir / "config/qvx.ini", text);
+    }
+
+    std::vector<std::filesystem::path> TempFiles() const {
+        std::vector<std::filesystem::path> files;
+        for (const auto& entry : std::filesystem::directory_iterator(moduleDir / "temp"))
+            files.push_back(entry.path());
+        return files;
+    }
+
+    // The only request the server received.
+    catalogtest::RecordedRequest OnlyRequest() const {
+        auto requests = server.Requests();
+        EXPECT_EQ(requests.size(), 1u);
+        return requests.empty() ? catalogtest::RecordedRequest{} : requests.front();
+    }
+
+    testsupport::TempDir moduleDir;
+    catalogtest::DemoCatalog server;
+    std::vector<std::string> messages;
+    support::MessageBoxHandler previousHandler;
+};
+
+// UTF-8 to GBK, for comparing the sample data with records.
+inline std::string Gbk(const std::string& utf8) {
+    using platform::codepage::CodePage;
+    return platform::codepage::FromWide(CodePage::Gbk,
+                                        platform::codepage::ToWide(CodePage::Utf8, utf8));
+}
+
+// GBK to UTF-8, for comparing the program's texts with what went on the wire.
+inline std::string Utf8(const std::string& gbk) {
+    using platform::codepage::CodePage;
+    return platform::codepage::FromWide(CodePage::Utf8,
+                                        platform::codepage::ToWide(CodePage::Gbk, gbk));
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "sample_catalog.h"  // catalogdemo:: sample data, for expected values
+
+// A demo catalogue server (tools/catalog-demo) of the test's own, started on a
+// free port of 127.0.0.1 when constructed and killed when destroyed.
+namespace catalogtest {
+
+using Fields = std::vector<std::pair<std::string, std::string>>;
+
+// One request as the server received it, byte for byte.
+struct RecordedRequest {
+    std::string method;  // "POST", "GET"
+    std::string target;  // the request target as sent: "/api/?apiversion=1.0&..."
+    std::string body;    // the raw body
+    std::vector<std::pair<std::string, std::string>> headers;
+
+    std::string Path() const;   // target before '?'
+    std::string Query() const;  // raw text after '?'
+    // The value of a header (name without case), empty when absent.
+    std::string Header(std::string_view name) const;
+    bool HasHeader(std::string_view name) const;
+    // Decoded (%XX, '+') name/value pairs in their order.
+    Fields QueryFields() const;
+    Fields FormFields() const;
+};
+
+// What the server does wrong with the requests it matches (see catalog-demo's README).
+struct Misbehaviour {
+    std::string target = "any";  // "any", "api", "download", "page" or a method name
+    int status = 0;
+    int delayMs = 0;
+    long long dropAfter = -1;
+    bool noLength = false;
+    std::optional<std::string> body;
+    long long fillBytes = 0;
+    std::string contentType;
+    int chunkBytes = 0;
+    int chunkDelayMs = 0;
+    int times = 0;  // 0: until Reset
+};
+
+class DemoCatalog {
+  public:
+    DemoCatalog();  // throws std::runtime_error when the server does not start
+    ~DemoCatalog();
+    DemoCatalog(const DemoCatalog&) = delete;
+    DemoCatalog& operator=(const DemoCatalog&) = delete;
+
+    int port() const { return port_; }
+    // The catalogue host text to point the tool at: "127.0.0.1:PORT".
+    std::string host() const;
+    // "http://127.0.0.1:PORT"
+    std::string baseUrl() const;
+
+    std::vector<RecordedRequest> Requests() const;
+    void ClearRequests();
+    void Misbehave(const Misbehaviour& rule);
+    void Reset();  // ends every misbehaviour
+    // The feedback received: one JSON object per line, UTF-8.
+    std::string Questions() const;
+
+    const std::filesystem::path& logFolder() const { return logFolder_; }
+
+    // The archives the server hands out (built with the server).
+    static std::filesystem::path ArchiveFolder();
+    static std::filesystem::path ArchivePath(int attachmentId);
+
+  private:
+    std::string Control(const std::string& pathAndQuery) const;
+
+    int pid_ = -1;
+    int port_ = 0;
+    std::filesystem::path logFolder_;
+};
+
+// Decodes %XX and '+' of one query or form text into pairs.
+Fields ParseFields(std::string_view text);
+// The first value of `name` in `fields`, or nothing.
+std::optional<std::string> FieldValue(const Fields& fields, std::string_view name);
+
+}  // namespace catalogtest

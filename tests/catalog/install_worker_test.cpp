@@ -1,0 +1,458 @@
+// The install worker against the demo catalogue and the real archiver
+// stand-in, in a module folder of the test's own.
+#include "catalog/install_worker.h"
+
+#include <gtest/gtest.h>
+#include <json/value.h>
+
+#include <atomic>
+#include <filesystem>
+#include <thread>
+
+#include "catalog/catalog_test_env.h"
+#include "catalog/install_paths.h"
+#include "catalog/install_recorder.h"
+#include "env/current_env.h"
+#include "platform/files.h"
+#include "registration/registration_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using catalog::InstallOutcome;
+using catalogtest::Describe;
+using catalogtest::InstallRecorder;
+using Kind = InstallRecorder::Kind;
+using testsupport::ReadHostFile;
+using testsupport::WriteHostFile;
+
+constexpr int kMeasureAttachment = 11;  // qvmeasure.zip: GBK names, 说明.txt among them
+
+std::string WindowsFolder(const fs::path& host) {
+    return platform::files::ToWindowsPath(host.string()) + "\\";
+}
+
+// The sample plug-in whose current version is packed in `attachmentId`, as
+// the catalogue sends it.
+catalog::PluginRecord SampleRecord(int attachmentId) {
+    for (const auto& group : catalogdemo::SampleCatalog().groups)
+        for (const auto& plugin : group.plugins)
+            for (const auto& version : plugin.versions)
+                if (version.attachmentId == attachmentId && !version.instances.empty()) {
+                    Json::Value object(Json::objectValue);
+                    for (const auto& [key, text] :
+                         catalogdemo::MakeRecord(group, plugin, version, version.instances.front()))
+                        object[key] = text;
+                    return catalog::PluginRecord::FromJson(object);
+                }
+    return {};
+}
+
+// A zip archive of stored files, written byte by byte.
+std::string StoredZip(const std::vector<std::pair<std::string, std::string>>& files) {
+    auto crc32 = [](const std::string& data) {
+        std::uint32_t crc = 0xffffffffu;
+        for (unsigned char byte : data) {
+            crc ^= byte;
+            for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+        }
+        return ~crc;
+    };
+    auto put = [](std::string& out, std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xff);
+    };
+    std::string body, directory;
+    for (const auto& [name, data] : files) {
+        const auto size = static_cast<std::uint32_t>(data.size());
+        const auto offset = static_cast<std::uint32_t>(body.size());
+        std::string common;
+        put(common, 20, 2);  // version needed
+        put(common, 0, 2);   // flags: names in the code page
+        put(common, 0, 2);   // stored
+        put(common, 0, 4);   // time and date
+        put(common, crc32(data), 4);
+        put(common, size, 4);
+        put(common, size, 4);
+        put(common, static_cast<std::uint32_t>(name.size()), 2);
+        put(common, 0, 2);  // extra field
+        put(body, 0x04034b50, 4);
+        body += common + name + data;
+        put(directory, 0x02014b50, 4);
+        put(directory, 20, 2);  // made by
+        directory += common;
+        put(directory, 0, 2);  // comment
+        put(directory, 0, 2);  // disk
+        put(directory, 0, 2);  // internal attributes
+        put(directory, 0, 4);  // external attributes
+        put(directory, offset, 4);
+        directory += name;
+    }
+    std::string end;
+    put(end, 0x06054b50, 4);
+    put(end, 0, 4);
+    put(end, static_cast<std::uint32_t>(files.size()), 2);
+    put(end, static_cast<std::uint32_t>(files.size()), 2);
+    put(end, static_cast<std::uint32_t>(directory.size()), 4);
+    put(end, static_cast<std::uint32_t>(body.size()), 4);
+    put(end, 0, 2);
+    return body + directory + end;
+}
+
+class InstallWorkerTest : public CatalogTest {
+  protected:
+    InstallWorkerTest() {
+        fs::copy_file(fs::path(QVX_BINARY_DIR) / "tools/archiver/WinRAR.exe",
+                      moduleDir / "WinRAR.exe");
+        fs::create_directories(work / "start");
+        fs::create_directories(work / "plugins");
+        env::CurrentEnv.spath = WindowsFolder(work / "start");
+        env::CurrentEnv.ppath = WindowsFolder(work / "plugins");
+        WriteHostFile(work / "start/config.pro",
+                      "protkdat " + env::CurrentEnv.spath + "qvxreg.dat");
+        WriteHostFile(work / "start/qvxreg.dat", "");
+        record = SampleRecord(kMeasureAttachment);
+        // Messages shown through the seam land in the same record of calls.
+        previousHandler_ =
+            support::SetMessageBoxHandler([this](const std::string& text, support::MessageKind) {
+                recorder.ShowMessage(text);
+                return support::MessageAnswer::Ok;
+            });
+    }
+
+    ~InstallWorkerTest() override {
+        support::SetMessageBoxHandler(previousHandler_);
+        env::CurrentEnv = {};
+    }
+
+    // Runs the worker on a thread of its own, as the install dialog does.
+    InstallOutcome RunWorker() {
+        InstallOutcome outcome = InstallOutcome::Stopped;
+        std::thread worker(
+            [&] { outcome = catalog::InstallWorker(record, recorder, cancelRequested); });
+        worker.join();
+        return outcome;
+    }
+
+    fs::path InstallFolder() const {
+        return work / "plugins" / Utf8(record.qun_name) / Utf8(record.plugin_name);
+    }
+
+    std::string ExpectedBlock() const {
+        return registration::RegistrationFile::BuildInstallBlock(
+            record.instance_protk,
+            catalog::InstallFolder(env::CurrentEnv.ppath, record.qun_name, record.plugin_name),
+            record.instance_id);
+    }
+
+    std::string Dump() const {
+        std::string text;
+        for (const auto& call : recorder.Calls()) text += Describe(call) + "\n";
+        return text;
+    }
+
+    bool DownloadRequested() const {
+        for (const auto& request : server.Requests())
+            if (request.target.find("method=download") != std::string::npos) return true;
+        return false;
+    }
+
+    void ServeDownload(const std::string& bytes) {
+        catalogtest::Misbehaviour rule;
+        rule.target = "download";
+        rule.body = bytes;
+        rule.contentType = "application/octet-stream";
+        server.Misbehave(rule);
+    }
+
+    testsupport::TempDir work;
+    catalog::PluginRecord record;
+    InstallRecorder recorder;
+    std::atomic<std::int32_t> cancelRequested{0};
+
+  private:
+    support::MessageBoxHandler previousHandler_;
+};
+
+// The calls outside the download's running reports, which come between
+// "正在传输数据..." and "下载完成" as often as the clock allows.
+std::vector<InstallRecorder::Call> WithoutRunningReports(
+    const std::vector<InstallRecorder::Call>& calls) {
+    std::vector<InstallRecorder::Call> kept;
+    bool inDownload = false;
+    for (const auto& call : calls) {
+        if (call.kind == Kind::Detail && call.text == "下载完成") inDownload = false;
+        if (!inDownload) kept.push_back(call);
+        if (call.kind == Kind::Detail && call.text == "正在传输数据...") inDownload = true;
+    }
+    return kept;
+}
+
+TEST_F(InstallWorkerTest, FullInstallUnpacksAndRegisters) {
+    ASSERT_EQ(record.qun_name.empty() || record.plugin_name.empty(), false);
+
+    ASSERT_EQ(RunWorker(), InstallOutcome::Installed) << Dump();
+
+    using Call = InstallRecorder::Call;
+    const std::vector<Call> expected = {
+        {Kind::Percent, "10%"},
+        {Kind::Phase, "正在下载..."},
+        {Kind::Progress, "10"},
+        {Kind::Log, "\r\n正在校验下载地址..."},
+        {Kind::Detail, "正在校验下载地址..."},
+        {Kind::Log, "\r\n正在传输数据..."},
+        {Kind::Detail, "正在传输数据..."},
+        {Kind::Detail, "下载完成"},
+        {Kind::Log, "\r\n下载完毕"},
+        {Kind::Percent, "80%"},
+        {Kind::Phase, "正在解压缩..."},
+        {Kind::Log, "\r\n正在解压缩..."},
+        {Kind::Progress, "80"},
+        {Kind::Log, "\r\n解压缩完毕"},
+        {Kind::Percent, "90%"},
+        {Kind::Phase, "正在设置注册文件..."},
+        {Kind::Log, "\r\n正在设置注册文件..."},
+        {Kind::Progress, "90"},
+        {Kind::Log, "\r\n注册文件设置完毕"},
+        {Kind::Percent, "100%"},
+        {Kind::Phase, "该插件安装完毕"},
+        {Kind::Log, "\r\n该插件安装完毕"},
+        {Kind::Progress, "100"},
+        {Kind::Done, ""},
+    };
+    EXPECT_EQ(WithoutRunningReports(recorder.Calls()), expected) << Dump();
+
+    // The last running report shows the whole archive.
+    const std::uint64_t size =
+        fs::file_size(catalogtest::DemoCatalog::ArchivePath(kMeasureAttachment));
+    const auto details = recorder.Texts(Kind::Detail);
+    ASSERT_GE(details.size(), 4u);
+    const std::string kilobytes = std::to_string(size / 1024) + "KB";
+    EXPECT_EQ(details[details.size() - 2].substr(details[details.size() - 2].find("KB/s  ")),
+              "KB/s  " + kilobytes + (size >= 1024 ? "/" + kilobytes : ""));
+
+    // The files, with their GBK names, under plug-in folder + group + plug-in.
+    EXPECT_TRUE(fs::is_regular_file(InstallFolder() / Utf8("说明.txt")));
+    EXPECT_TRUE(fs::is_regular_file(InstallFolder() / "x64" / (Utf8(record.plugin_name) + ".dll")));
+    EXPECT_TRUE(fs::is_directory(InstallFolder() / "text/chinese_cn"));
+    // The block, with its instance id, is all of qvxreg.dat.
+    const std::string block = ExpectedBlock();
+    EXPECT_NE(block.find("#INSTANCE_ID\t" + std::to_string(record.instance_id)), std::string::npos);
+    EXPECT_EQ(ReadHostFile(work / "start/qvxreg.dat"), block);
+    EXPECT_TRUE(TempFiles().empty());
+}
+
+TEST_F(InstallWorkerTest, UpgradeReplacesTheBlockWhereItStands) {
+    const std::string before = "NAME first\r\nSTARTUP dll\r\nEND\r\nname " + record.plugin_name +
+                               "\r\nSTARTUP dll\r\nEXEC_FILE old.dll\r\n#INSTANCE_ID\t1\r\nEND";
+    const std::string after = "\r\nNAME last\r\nSTARTUP dll\r\nEND";
+    WriteHostFile(work / "start/qvxreg.dat", before + after);
+    // An old file of the plug-in is overwritten.
+    WriteHostFile(InstallFolder() / Utf8("说明.txt"), "old");
+
+    ASSERT_EQ(RunWorker(), InstallOutcome::Installed) << Dump();
+
+    EXPECT_EQ(ReadHostFile(work / "start/qvxreg.dat"),
+              "NAME first\r\nSTARTUP dll\r\nEND\r\n" + ExpectedBlock() + after);
+    EXPECT_NE(ReadHostFile(InstallFolder() / Utf8("说明.txt")), "old");
+}
+
+TEST_F(InstallWorkerTest, CancelBeforeTheFirstBlockKeepsNothing) {
+    cancelRequested = 1;
+
+    EXPECT_EQ(RunWorker(), InstallOutcome::Aborted) << Dump();
+
+    const auto calls = recorder.Calls();
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(calls[calls.size() - 2], (InstallRecorder::Call{Kind::Detail, "下载已取消！"}));
+    EXPECT_EQ(calls.back().kind, Kind::Aborted);
+    EXPECT_FALSE(recorder.Has(Kind::Message));
+    EXPECT_TRUE(TempFiles().empty());
+    EXPECT_FALSE(fs::exists(InstallFolder()));
+    EXPECT_EQ(ReadHostFile(work / "start/qvxreg.dat"), "");
+}
+
+TEST_F(InstallWorkerTest, CancelDuringTheDownloadStopsAtTheNextBlock) {
+    catalogtest::Misbehaviour slow;
+    slow.target = "download";
+    slow.chunkBytes = 100;
+    slow.chunkDelayMs = 20;
+    server.Misbehave(slow);
+    // The user confirms the cancel as soon as the first block is shown.
+    recorder.OnCall([this](const InstallRecorder::Call& call) {
+        if (call.kind == Kind::Detail && call.text.find("KB/s") != std::string::npos)
+            cancelRequested = 1;
+    });
+
+    EXPECT_EQ(RunWorker(), InstallOutcome::Aborted) << Dump();
+
+    EXPECT_TRUE(recorder.Has(Kind::Detail, "下载已取消！"));
+    EXPECT_FALSE(recorder.Has(Kind::Phase, "正在解压缩..."));
+    EXPECT_TRUE(TempFiles().empty());
+}
+
+TEST_F(InstallWorkerTest, CancelAfterTheLastBlockIsNotNoticed) {
+    recorder.OnCall([this](const InstallRecorder::Call& call) {
+        if (call.kind == Kind::Detail && call.text == "下载完成") cancelRequested = 1;
+    });
+
+    EXPECT_EQ(RunWorker(), InstallOutcome::Installed) << Dump();
+
+    EXPECT_EQ(recorder.Calls().back().kind, Kind::Done);
+    EXPECT_EQ(ReadHostFile(work / "start/qvxreg.dat"), ExpectedBlock());
+}
+
+TEST_F(InstallWorkerTest, StatusOtherThan200LeavesTheDialogOpen) {
+    catalogtest::Misbehaviour failing;
+    failing.target = "download";
+    failing.status = 500;
+    server.Misbehave(failing);
+
+    EXPECT_EQ(RunWorker(), InstallOutcome::Stopped) << Dump();
+
+    const auto calls = recorder.Calls();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back(), (InstallRecorder::Call{Kind::Message, "404，文件下载错误"}));
+    EXPECT_EQ(recorder.Texts(Kind::Detail).back(), "正在校验下载地址...");
+    EXPECT_TRUE(TempFiles().empty());
+    EXPECT_EQ(ReadHostFile(work / "start/qvxreg.dat"), "");
+}
+
+TEST_F(InstallWorkerTest, DroppedConnectionAbortsWithoutAPartialFile) {
+    catalogtest::Misbehaviour dropping;
+    dropping.target = "download";
+    dropping.dropAfter = 300;
+    server.Misbehave(dropping);
+
+    EXPECT_EQ(RunWorker(), InstallOutcome::Aborted) << Dump();
+
+    const auto calls = recorder.Calls();
+    ASSERT_GE(calls.size(), 3u);
+    // The detail line gets the system's text first, then the message shows.
+    EXPECT_EQ(calls[calls.size() - 3].kind, Kind::Detail);
+    EXPECT_FALSE(calls[calls.size() - 3].text.empty());
+    EXPECT_EQ(calls[calls.size() - 2], (InstallRecorder::Call{Kind::Message, "文件下载发生异常"}));
+    EXPECT_EQ(calls.back().kind, Kind::Aborted);
+    EXPECT_TRUE(TempFiles().empty());
+    EXPECT_FALSE(fs::exists(InstallFolder()));
+}
+
+TEST_F(InstallWorkerTest, WithoutContentLengthThePercentageStaysAt10) {
+    catalogtest::Misbehaviour chunked;
+    chunked.target = "download";
+    chunked.noLength = true;
+    chunked.chunkBytes = 200;
+    server.Misbehave(chunked);
+
+    ASSERT_EQ(RunWorker(), InstallOutcome::Installed) << Dump();
+
+    std::vector<std::string> running;
+    for (const auto& call : recorder.Calls()) {
+        if (call.kind == Kind::Percent && call.text == "80%") break;
+        if (call.kind == Kind::Percent || call.kind == Kind::Progress) running.push_back(call.text);
+        if (call.kind == Kind::Detail && call.text.find("KB/s") != std::string::npos) {
+            EXPECT_EQ(call.text.find("KB/", call.text.find("KB/s") + 4), std::string::npos)
+                << call.text;
+        }
+    }
+    ASSERT_GT(running.size(), 2u);
+    for (const std::string& text : running) EXPECT_TRUE(text == "10%" || text == "10") << text;
+}
+
+TEST_F(InstallWorkerTest, MissingArchiverStopsWithItsMessage) {
+    fs::remove(moduleDir / "WinRAR.exe");
+
+    EXPECT_EQ(RunWorker(), InstallOutcome::Stopped) << Dump();
+
+    EXPECT_EQ(recorder.Calls().back(),
+              (InstallRecorder::Call{Kind::Message, "更新失败:解压缩调用失败！"}));
+    EXPECT_TRUE(TempFiles().empty());
+    EXPECT_EQ(ReadHostFile(work / "start/qvxreg.dat"), "");
+}
+
+TEST_F(InstallWorkerTest, RefusedArchiveEntryRegistersNothing) {
+    ServeDownload(StoredZip({{"good.txt", "good"}, {"../evil.txt", "evil"}}));
+
+    EXPECT_EQ(RunWorker(), InstallOutcome::Aborted) << Dump();
+
+    const auto calls = recorder.Calls();
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(calls[calls.size() - 2],
+              (InstallRecorder::Call{Kind::Message, "更新失败:解压缩调用失败！"}));
+    EXPECT_EQ(calls.back().kind, Kind::Aborted);
+    EXPECT_FALSE(fs::exists(InstallFolder().parent_path() / "evil.txt"));
+    EXPECT_EQ(ReadHostFile(work / "start/qvxreg.dat"), "");
+    EXPECT_TRUE(TempFiles().empty());
+}
+
+TEST_F(InstallWorkerTest, DamagedArchiveRegistersNothing) {
+    ServeDownload("PK\x03\x04 this is no archive");
+
+    EXPECT_EQ(RunWorker(), InstallOutcome::Aborted) << Dump();
+
+    EXPECT_TRUE(recorder.Has(Kind::Message, "更新失败:解压缩调用失败！"));
+    EXPECT_EQ(ReadHostFile(work / "start/qvxreg.dat"), "");
+}
+
+TEST_F(InstallWorkerTest, HostileNamesStopBeforeAnythingIsDownloaded) {
+    const std::pair<std::string, std::string> names[] = {
+        {"", "measure"},  {"tools", ""},       {"..", "measure"},    {"tools", "."},
+        {"tools", ".."},  {"a\\b", "measure"}, {"tools", "../../x"}, {"C:", "x"},
+        {"tools", "a*"},  {"tools", "a?"},     {"tools", "a|b"},     {"tools", "a\"b"},
+        {"tools", "<x>"}, {"tools", "a\tb"},   {"...", "x"},
+    };
+    for (const auto& [group, plugin] : names) {
+        SCOPED_TRACE(group + " / " + plugin);
+        record.qun_name = group;
+        record.plugin_name = plugin;
+        recorder.Clear();
+
+        EXPECT_EQ(RunWorker(), InstallOutcome::Aborted) << Dump();
+
+        const auto calls = recorder.Calls();
+        ASSERT_EQ(calls.size(), 2u) << Dump();
+        EXPECT_EQ(calls[0].kind, Kind::Message);
+        EXPECT_NE(calls[0].text.find("安装已停止"), std::string::npos);
+        EXPECT_EQ(calls[1].kind, Kind::Aborted);
+    }
+    EXPECT_FALSE(DownloadRequested());
+    EXPECT_TRUE(TempFiles().empty());
+    EXPECT_TRUE(fs::is_empty(work / "plugins"));
+}
+
+TEST_F(InstallWorkerTest, MissingConfigProAfterTheUnpackStopsWithItsMessage) {
+    fs::remove(work / "start/config.pro");
+
+    EXPECT_EQ(RunWorker(), InstallOutcome::Stopped) << Dump();
+
+    EXPECT_EQ(
+        recorder.Calls().back(),
+        (InstallRecorder::Call{Kind::Message, "起始目录“" + env::CurrentEnv.spath +
+                                                  "”下，\r\n缺少config.pro文件，请检查设置。"}));
+    EXPECT_TRUE(recorder.Has(Kind::Phase, "正在设置注册文件..."));
+    EXPECT_EQ(ReadHostFile(work / "start/qvxreg.dat"), "");
+    EXPECT_TRUE(TempFiles().empty());
+}
+
+TEST_F(InstallWorkerTest, MissingTempFolderIsCreated) {
+    fs::remove_all(moduleDir / "temp");
+
+    EXPECT_EQ(RunWorker(), InstallOutcome::Installed) << Dump();
+
+    EXPECT_TRUE(fs::is_directory(moduleDir / "temp"));
+    EXPECT_TRUE(TempFiles().empty());
+}
+
+TEST_F(InstallWorkerTest, RefusedProxyStopsBeforeTheRequest) {
+    WriteIni("[PROXY]\r\nADDR=" + std::string(300, 'p') + "\r\nPORT=3128\r\n");
+
+    EXPECT_EQ(RunWorker(), InstallOutcome::Stopped) << Dump();
+
+    const auto calls = recorder.Calls();
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(calls[calls.size() - 2], (InstallRecorder::Call{Kind::Detail, "正在设置代理..."}));
+    EXPECT_EQ(calls.back(), (InstallRecorder::Call{Kind::Message, "代理服务器或端口设置错误"}));
+    EXPECT_FALSE(DownloadRequested());
+    EXPECT_TRUE(TempFiles().empty());
+}
+
+}  // namespace
