@@ -1,7 +1,9 @@
 #include "app/bootstrap_registration.h"
 
+#include <optional>
 #include <vector>
 
+#include "env/current_env.h"
 #include "platform/files.h"
 #include "registration/config_pro.h"
 #include "registration/text_file.h"
@@ -29,10 +31,14 @@ bool AlreadyRegistered(std::string_view startDirectory, std::string_view target)
 }
 
 // config.pro as one text, lines joined by CR LF, with the two lines appended.
-std::string ConfigProNaming(std::string_view configPro, std::string_view target) {
+// Nothing when config.pro exists but could not be read: rewriting it would
+// lose the user's options.
+std::optional<std::string> ConfigProNaming(std::string_view configPro, std::string_view target) {
     std::string text;
-    for (const std::string& line : registration::ReadTextLines(configPro)) {
-        registration::AppendLine(text, line);
+    if (platform::files::Exists(configPro)) {
+        const auto lines = registration::ReadWholeTextLines(configPro);
+        if (!lines) return std::nullopt;
+        for (const std::string& line : *lines) registration::AppendLine(text, line);
     }
     if (!text.empty()) text += "\r\n";
     text += kCommentLine;
@@ -58,7 +64,8 @@ void BootstrapRegistration(std::string_view startDirectory) {
     if (AlreadyRegistered(startDirectory, target)) return;
 
     const std::string configPro = registration::NormalizedFolder(startDirectory) + "config.pro";
-    if (!registration::RewriteTextFile(configPro, ConfigProNaming(configPro, target))) {
+    const auto text = ConfigProNaming(configPro, target);
+    if (!text || !registration::RewriteTextFile(configPro, *text)) {
         ReportWriteFailure(configPro);
         return;
     }
@@ -66,5 +73,7 @@ void BootstrapRegistration(std::string_view startDirectory) {
     const bool isFile = existing && !existing->directory;
     if (!isFile && !platform::files::WriteFile(target, "")) ReportWriteFailure(target);
 }
+
+void BootstrapRegistration() { BootstrapRegistration(env::CurrentEnv.spath); }
 
 }  // namespace app

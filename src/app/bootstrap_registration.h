@@ -17,4 +17,7 @@ std::string OwnRegistrationFilePath(std::string_view startDirectory);
 // to the user.
 void BootstrapRegistration(std::string_view startDirectory);
 
+// BootstrapRegistration for the start directory of CurrentEnv.
+void BootstrapRegistration();
+
 }  // namespace app

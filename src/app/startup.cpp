@@ -46,7 +46,7 @@ int MainDlg() {
     if (!WaitUntilCreoClosed()) return 1;
     env::CurrentEnv = env::LoadCurrentEnvironment();
     if (!EnsureValidEnvironment()) return 1;
-    BootstrapRegistration(env::CurrentEnv.spath);
+    BootstrapRegistration();
     RunSearchWindow();
     return 1;
 }

@@ -2,12 +2,28 @@
 
 #include <optional>
 
+#include "platform/codepage.h"
 #include "support/text_encoding.h"
 
 namespace env {
 namespace {
 
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16LeByteOrderMark = "\xFF\xFE";
+constexpr std::string_view kUtf16BeByteOrderMark = "\xFE\xFF";
+
+// UTF-16 bytes as UTF-8; an odd last byte is dropped.
+std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian) {
+    std::u16string units;
+    units.reserve(bytes.size() / 2);
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const auto first = static_cast<unsigned char>(bytes[i]);
+        const auto second = static_cast<unsigned char>(bytes[i + 1]);
+        units.push_back(
+            static_cast<char16_t>(bigEndian ? first << 8 | second : second << 8 | first));
+    }
+    return platform::codepage::FromWide(platform::codepage::CodePage::Utf8, units);
+}
 
 std::optional<char16_t> EscapedUnit(std::string_view json, size_t at) {
     // `at` points at the backslash of "\uXXXX"
@@ -45,6 +61,12 @@ std::optional<std::string> PlainForm(char16_t unit) {
 std::string EnvFileToUtf8(std::string_view fileBytes) {
     if (fileBytes.starts_with(kUtf8ByteOrderMark)) {
         return std::string(fileBytes.substr(kUtf8ByteOrderMark.size()));
+    }
+    if (fileBytes.starts_with(kUtf16LeByteOrderMark)) {
+        return Utf16ToUtf8(fileBytes.substr(kUtf16LeByteOrderMark.size()), false);
+    }
+    if (fileBytes.starts_with(kUtf16BeByteOrderMark)) {
+        return Utf16ToUtf8(fileBytes.substr(kUtf16BeByteOrderMark.size()), true);
     }
     return support::ToUtf8(fileBytes);
 }

@@ -8,8 +8,8 @@
 namespace env {
 
 // The JSON text of the file's bytes, as UTF-8 for the JSON reader. A file that
-// begins with the UTF-8 byte-order mark is UTF-8 after the mark; any other file
-// is GBK, as the tool writes it.
+// begins with a byte-order mark (UTF-8, UTF-16 LE or BE, as a text editor may
+// save it) is read in that encoding; any other file is GBK, as the tool writes it.
 std::string EnvFileToUtf8(std::string_view fileBytes);
 
 // The JSON writer's output (pure ASCII, every non-ASCII character escaped) with

@@ -1,13 +1,14 @@
 #include "platform/process_snapshot.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cctype>
+#include <cerrno>
 #include <climits>
-#include <fstream>
-#include <iterator>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -33,10 +34,26 @@ std::string BaseName(std::string_view path) {
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
+// The content of a small /proc file; what was read before an error (the
+// process may end while it is read).
 std::string ReadWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::string content;
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return content;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        content.append(buffer, static_cast<size_t>(n));
+    }
+    close(fd);
+    return content;
 }
+
+struct DirectoryCloser {
+    void operator()(DIR* directory) const { closedir(directory); }
+};
 
 // The executable's file name from the link /proc/PID/exe; empty when it cannot
 // be read (another user's process, a kernel thread).
@@ -50,14 +67,41 @@ std::string NameFromExecutableLink(const std::string& folder) {
     return BaseName(target);
 }
 
+std::string FirstArgument(const std::string& folder) {
+    const std::string commandLine = ReadWholeFile(folder + "/cmdline");
+    return commandLine.substr(0, commandLine.find('\0'));
+}
+
 // The file name of the first command-line argument, else the kernel's short name.
 std::string NameFromCommandLine(const std::string& folder) {
-    const std::string commandLine = ReadWholeFile(folder + "/cmdline");
-    const std::string first = commandLine.substr(0, commandLine.find('\0'));
+    const std::string first = FirstArgument(folder);
     if (!first.empty()) return BaseName(first);
     std::string comm = ReadWholeFile(folder + "/comm");
     while (!comm.empty() && comm.back() == '\n') comm.pop_back();
     return comm;
+}
+
+// Wine runs a Windows program inside one of its loaders and gives the
+// program's own Windows path as the first argument.
+bool IsWineLoader(std::string_view name) {
+    return name == "wine-preloader" || name == "wine64-preloader" || name == "wine" ||
+           name == "wine64";
+}
+
+std::string WindowsProgramName(const std::string& folder) {
+    const std::string program = FirstArgument(folder);
+    const size_t separator = program.find_last_of("\\/");
+    return separator == std::string::npos ? program : program.substr(separator + 1);
+}
+
+std::string ExecutableName(const std::string& folder) {
+    const std::string linked = NameFromExecutableLink(folder);
+    if (linked.empty()) return NameFromCommandLine(folder);
+    if (IsWineLoader(linked)) {
+        const std::string program = WindowsProgramName(folder);
+        if (!program.empty()) return program;
+    }
+    return linked;
 }
 
 std::optional<int> ParentId(const std::string& folder) {
@@ -82,21 +126,19 @@ std::string ToAnsi(const std::string& utf8) {
 
 std::vector<ProcessEntry> SnapshotProcesses() {
     std::vector<ProcessEntry> entries;
-    DIR* proc = opendir("/proc");
-    if (proc == nullptr) return entries;
+    const std::unique_ptr<DIR, DirectoryCloser> proc(opendir("/proc"));
+    if (!proc) return entries;
     const bool limit = childrenOnly.load();
     const int self = static_cast<int>(getpid());
-    while (const dirent* item = readdir(proc)) {
+    while (const dirent* item = readdir(proc.get())) {
         const std::optional<int> id = ParseProcessId(item->d_name);
         if (!id) continue;
         const std::string folder = std::string("/proc/") + item->d_name;
         if (limit && ParentId(folder) != self) continue;
-        std::string name = NameFromExecutableLink(folder);
-        if (name.empty()) name = NameFromCommandLine(folder);
+        const std::string name = ExecutableName(folder);
         if (name.empty()) continue;  // the process ended meanwhile
         entries.push_back({*id, ToAnsi(name)});
     }
-    closedir(proc);
     return entries;
 }
 

@@ -12,35 +12,17 @@ namespace {
 
 constexpr std::string_view kOwnFileName = "qvxreg.dat";
 
-// The pieces of a text split at every LF once CR LF became LF; a text ending in
-// a line end gives an empty last piece.
-std::vector<std::string> SplitAtLineEnds(std::string_view text) {
-    std::string plain;
-    plain.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-        plain.push_back(text[i]);
-    }
-    std::vector<std::string> pieces;
-    std::size_t start = 0;
-    for (std::size_t lf = plain.find('\n'); lf != std::string::npos; lf = plain.find('\n', start)) {
-        pieces.push_back(plain.substr(start, lf - start));
-        start = lf + 1;
-    }
-    pieces.push_back(plain.substr(start));
-    return pieces;
-}
-
 // The name the edits look for: trimmed and lowered, as HasBlock compares, so
 // that the block edited is the block HasBlock found.
 std::string LowerBlockName(std::string_view name) { return support::AnsiLower(TrimBlanks(name)); }
 
-// Lines of a file known to exist and to hold block `name`; nothing otherwise.
+// The whole file's lines when it holds block `name`; nothing otherwise (also
+// when it is missing or could not be read completely).
 std::optional<std::vector<std::string>> LinesWithBlock(std::string_view path,
                                                        std::string_view name) {
     if (path.empty() || !platform::files::Exists(path)) return std::nullopt;
-    std::vector<std::string> lines = ReadTextLines(path);
-    if (!grammar::HasBlock(lines, name)) return std::nullopt;
+    auto lines = ReadWholeTextLines(path);
+    if (!lines || !grammar::HasBlock(*lines, name)) return std::nullopt;
     return lines;
 }
 
@@ -69,29 +51,6 @@ std::string Rewritten(const std::vector<std::string>& lines, std::string_view lo
 bool EndsWithOwnFileName(std::string_view path) {
     return support::AnsiLower(path).ends_with(kOwnFileName);
 }
-
-}  // namespace
-
-std::string BuildInstallBlock(std::string_view text, std::string_view folder,
-                              std::int32_t instanceId) {
-    if (text.empty() || folder.empty()) return {};
-    std::string base(folder);
-    if (base.back() != '\\' && base.back() != '/') base += '\\';
-    std::string block;
-    for (const std::string& piece : SplitAtLineEnds(text)) {
-        if (StartsWithNoCase(piece, "exec_file")) {
-            AppendLine(block, "EXEC_FILE\t" + base + TrimBlanks(DropPrefix(piece, 9)));
-        } else if (StartsWithNoCase(piece, "text_dir")) {
-            AppendLine(block, "TEXT_DIR\t" + base + TrimBlanks(DropPrefix(piece, 8)));
-            if (instanceId >= 1) AppendLine(block, "#INSTANCE_ID\t" + std::to_string(instanceId));
-        } else {
-            AppendLine(block, piece);  // an empty last piece leaves a final CR LF
-        }
-    }
-    return block;
-}
-
-namespace {
 
 // What an edit of one file came to. A list edit stops at the first file that
 // holds the block, so a failed rewrite there is never answered by an edit of
@@ -160,13 +119,14 @@ bool ReplaceBlock(std::string_view path, std::string_view name, std::string_view
                   bool create) {
     if (path.empty() || name.empty() || block.empty()) return false;
     if (!platform::files::Exists(path)) return create && RewriteTextFile(path, block);
-    const std::vector<std::string> lines = ReadTextLines(path);
-    if (grammar::HasBlock(lines, name)) {
-        return RewriteTextFile(path, Rewritten(lines, LowerBlockName(name), block));
+    const auto lines = ReadWholeTextLines(path);
+    if (!lines) return false;  // never replace what could not be read
+    if (grammar::HasBlock(*lines, name)) {
+        return RewriteTextFile(path, Rewritten(*lines, LowerBlockName(name), block));
     }
     if (!create) return false;
     std::string text;
-    for (const std::string& line : lines) AppendLine(text, line);
+    for (const std::string& line : *lines) AppendLine(text, line);
     AppendLine(text, block);
     return RewriteTextFile(path, text);
 }

@@ -37,6 +37,10 @@ class CStdioFileEx {
 
     void Close();
 
+    // True after the operating system reported an error while reading; the
+    // lines read so far are then not the whole file.
+    bool ReadFailed() const { return failed_; }
+
     // How ReadString decodes.
     FileEncoding m_encoding = FileEncoding::Ansi;
 

@@ -6,11 +6,16 @@
 namespace registration {
 
 std::vector<std::string> ReadTextLines(std::string_view path) {
-    std::vector<std::string> lines;
+    return ReadWholeTextLines(path).value_or(std::vector<std::string>());
+}
+
+std::optional<std::vector<std::string>> ReadWholeTextLines(std::string_view path) {
     CStdioFileEx file;
-    if (!file.Open(path)) return lines;
+    if (!file.Open(path)) return std::nullopt;
+    std::vector<std::string> lines;
     std::string line;
     while (file.ReadString(line)) lines.push_back(line);
+    if (file.ReadFailed()) return std::nullopt;
     return lines;
 }
 

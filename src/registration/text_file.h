@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,11 @@ namespace registration {
 // Every line of the file through CStdioFileEx, in the ANSI code page. A file
 // that is missing or cannot be read gives no lines.
 std::vector<std::string> ReadTextLines(std::string_view path);
+
+// Every line of the file, or nothing when it could not be opened or not be
+// read to its end. A file is only rewritten from lines read this way, so that
+// a file that merely looked empty is never replaced.
+std::optional<std::vector<std::string>> ReadWholeTextLines(std::string_view path);
 
 // Appends `line` to `text` after a CR LF, except while `text` is still empty:
 // blank lines before the first text vanish, and no CR LF follows the last line.

@@ -22,8 +22,9 @@ DialogTemplate AboutTemplate() {
         {IDC_STATIC, ControlKind::Static, "联系我们：请使用主窗口的“反馈”按钮", 23, 141, 126, 8},
         {IDC_STATIC, ControlKind::Static, "官方网站：", 23, 154, 41, 8},
         {IDC_ABOUT_LINK, ControlKind::Link, "", 64, 153, 112, 14},
-        {IDC_STATIC, ControlKind::Static, "Quorvex 版权所有，保留一切权利。", 24, 165, 168, 8},
-        {IDC_STATIC, ControlKind::Picture, "", 56, 165, 9, 9},
+        {IDC_STATIC, ControlKind::Static, "版权所有         2023 Quorvex，保留一切权利。", 24, 165,
+         168, 8},
+        {IDC_STATIC, ControlKind::Picture, "copyright", 56, 165, 9, 9},
         {IDOK, ControlKind::PushButton, "确定", 259, 133, 50, 14, Style::Default},
         HiddenCancelButton(),
     };

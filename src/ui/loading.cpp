@@ -14,7 +14,7 @@ DialogTemplate LoadingTemplate() {
     t.height = 44;
     t.style = DialogStyle::NoCaption;
     t.controls = {
-        {IDC_STATIC, ControlKind::Picture, "", 26, 7, 32, 30},
+        {IDC_STATIC, ControlKind::Picture, "busy", 26, 7, 32, 30},
         {IDC_STATIC, ControlKind::Static, "加载中...", 74, 17, 33, 8},
         HiddenOkButton(),
         HiddenCancelButton(),

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "catalog/catalog_test_env.h"
+#include "catalog/qv_http_client.h"
 #include "support/mac_address.h"
 
 namespace {
@@ -298,6 +299,27 @@ TEST_F(Catalog, ARefusedConnectionIsReportedWithTheErrorNumber) {
     EXPECT_FALSE(api::Search("", 64, "Creo7.0", records));
     EXPECT_EQ(messages, std::vector<std::string>{"error 0 : 服务器连接错误！\r\n12029"});
     EXPECT_FALSE(api::Love(101));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CatalogTest, InformationPagesAreChineseHtmlOnTheCatalogueHost) {
+    catalog::QvHttpClient group;
+    group.SetUrl(catalog::GroupPageUrl(2));
+    ASSERT_TRUE(group.Request()) << group.GetError();
+    EXPECT_NE(group.GetResponse().find("模具设计套件"), std::string::npos);
+    EXPECT_NE(group.GetResponse().find("顶针设计"), std::string::npos);
+
+    catalog::QvHttpClient unknown;
+    unknown.SetUrl(catalog::PluginPageUrl(0));
+    EXPECT_FALSE(unknown.Request());
+    EXPECT_EQ(unknown.GetStatusCode(), 404u);
+
+    const catalogtest::RecordedRequest request = server.Requests().front();
+    EXPECT_EQ(request.method, "GET");
+    EXPECT_EQ(request.target, "/api/exhibition.php?qun_id=2");
 }
 
 }  // namespace

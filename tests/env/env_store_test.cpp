@@ -166,6 +166,16 @@ TEST_F(EnvFile, ASaveThatCannotWriteLeavesTheOldFileWhole) {
     EXPECT_FALSE(std::filesystem::exists(dir / "config"));
 }
 
+std::string Utf16(std::u16string_view text, bool bigEndian) {
+    std::string bytes;
+    for (char16_t unit : text) {
+        const char high = static_cast<char>(unit >> 8);
+        const char low = static_cast<char>(unit & 0xFF);
+        bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+    }
+    return bytes;
+}
+
 struct LoadCase {
     const char* what;
     std::optional<std::string> file;  // nothing: no file at all
@@ -214,6 +224,16 @@ TEST_F(EnvFile, LoadTakesWhatTheFileHoldsAndNeverFails) {
         {"raw 0x5C trail byte", "[{\"name\":\"昞\",\"iscurr\":1}]", {"昞"}, {1}, "昞"},
         {"byte-order mark, UTF-8",
          "\xEF\xBB\xBF" + U8(u8"[{\"name\":\"环境\"}]"),
+         {"环境"},
+         {0},
+         "环境"},
+        {"byte-order mark, UTF-16 LE",
+         Utf16(u"\uFEFF[{\"name\":\"环境\"}]", false),
+         {"环境"},
+         {0},
+         "环境"},
+        {"byte-order mark, UTF-16 BE",
+         Utf16(u"\uFEFF[{\"name\":\"环境\"}]", true),
          {"环境"},
          {0},
          "环境"},

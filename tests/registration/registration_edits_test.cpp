@@ -183,6 +183,17 @@ TEST_F(RegistrationEdits, EditsMatchTheNameAsTheBlockTestDoes) {
     EXPECT_EQ(Read("r.dat"), "NAME p\r\nDELAY_START\tTRUE\r\nEND\r\nNAME r\r\nSTARTUP dll\r\nEND");
 }
 
+TEST_F(RegistrationEdits, AFileThatCannotBeReadIsNeverReplaced) {
+    // A registration file that exists but fails to read looks empty to the
+    // readers; appending to it must not replace it by the block alone. (A link
+    // to the process's memory file fails to read even for root.)
+    std::filesystem::create_symlink("/proc/self/mem", dir / "r.dat");
+    EXPECT_FALSE(RF::ReplaceBlock(Win("r.dat"), "a", kNewA, true));
+    EXPECT_FALSE(RF::UpsertBlock(kNewA, "a", {Win("r.dat")}));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "r.dat"));
+    EXPECT_FALSE(messages.empty());  // the read error was reported
+}
+
 TEST_F(RegistrationEdits, AFailedRewriteLeavesTheFileAsItWasAndAnswersFalse) {
     const std::string original = testing::EncodeText(
         "NAME a\r\nSTARTUP dll\r\nEND\r\n!a comment that stays", FileEncoding::Utf16LE);

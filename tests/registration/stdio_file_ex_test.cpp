@@ -182,6 +182,26 @@ TEST_F(EncodedReader, AFileThatCannotBeOpenedYieldsNothingSilently) {
     EXPECT_TRUE(messages.empty());
 }
 
+// A file whose reading fails in the operating system, even for root: the
+// process's own memory file, whose first page is never mapped.
+void LinkToAnUnreadableFile(const std::filesystem::path& link) {
+    std::filesystem::create_symlink("/proc/self/mem", link);
+}
+
+TEST_F(EncodedReader, AReadErrorIsReportedAndEndsTheReading) {
+    LinkToAnUnreadableFile(dir / "broken.txt");
+    const std::string expected = "操作文件" + Win("broken.txt") + "时发生异常!";
+    EXPECT_EQ(DetectFileEncoding(Win("broken.txt")), FileEncoding::Unreadable);
+    EXPECT_EQ(messages, std::vector<std::string>{expected});
+
+    CStdioFileEx file;
+    EXPECT_FALSE(file.Open(Win("broken.txt")));
+    EXPECT_TRUE(file.ReadFailed());
+    std::string line;
+    EXPECT_FALSE(file.ReadString(line));
+    EXPECT_EQ(messages, (std::vector<std::string>{expected, expected}));
+}
+
 TEST_F(EncodedReader, OneOpeningReadsMarkAndLines) {
     Write("f.txt", EncodeText("a\r\nb", FileEncoding::Utf16LE));
     const auto before = ReaderOpenCount();

@@ -34,7 +34,7 @@ std::vector<std::string> Row(RobotDialog& d, int row) {
 }
 
 class SearchWindow : public WindowTest {
-protected:
+  protected:
     // Runs the search window with `step` as the user.
     void Run(framework::Robot::Step step) {
         robot.OnDialog(IDD_SEARCH, std::move(step));
@@ -75,9 +75,9 @@ TEST_F(SearchWindow, KeywordSearchFillsEveryColumnAndTellsRegisteredPlugins) {
         Answer("search", kTwoRecords);
         d.PressEnter();  // the default button searches
         ASSERT_EQ(d.RowCount(IDC_RESULT_LIST), 2);
-        EXPECT_EQ(Row(d, 0), (std::vector<std::string>{"1", "常用工具集", "测量助手", "测量 距离",
-                                                       "dll", "免费", "是", "1.2.0", "42",
-                                                       "1.20 KB", "已安装"}));
+        EXPECT_EQ(Row(d, 0),
+                  (std::vector<std::string>{"1", "常用工具集", "测量助手", "测量 距离", "dll",
+                                            "免费", "是", "1.2.0", "42", "1.20 KB", "已安装"}));
         EXPECT_EQ(Row(d, 1), (std::vector<std::string>{"2", "模具", "模架", "", "", "", "否", "",
                                                        "0", "1228  B", "正在下载：45%"}));
 
@@ -110,8 +110,7 @@ TEST_F(SearchWindow, EmptyAnswerKeepsTheRowsButTheirCommandsDoNothing) {
         }
         d.CloseBox();
     });
-    EXPECT_EQ(robot.MessageTexts(),
-              std::vector<std::string>{"没有检索到插件，请换个关键词试试。"});
+    EXPECT_EQ(robot.MessageTexts(), std::vector<std::string>{"没有检索到插件，请换个关键词试试。"});
     // The loading notice was gone before the message box came.
     EXPECT_EQ(robot.Messages()[0].visibleDialogs, std::vector<int>{IDD_SEARCH});
     EXPECT_EQ(robot.Menus().size(), 3u);
@@ -213,8 +212,7 @@ TEST_F(SearchWindow, GroupPageIsFollowedByANewSearchAndThePluginPageIsNot) {
     const auto searches = RequestsOf("search");
     ASSERT_EQ(searches.size(), 2u);
     EXPECT_EQ(catalogtest::FieldValue(searches[1], "key"), "qv");
-    EXPECT_EQ(robot.ShownDialogs(),
-              (std::vector<int>{IDD_SEARCH, IDD_EXHIBITION, IDD_EXHIBITION}));
+    EXPECT_EQ(robot.ShownDialogs(), (std::vector<int>{IDD_SEARCH, IDD_EXHIBITION, IDD_EXHIBITION}));
 }
 
 TEST_F(SearchWindow, AboutBoxShowsItsLastHistoryLineAndOpensTheSiteInTheBrowser) {

@@ -25,7 +25,7 @@ constexpr const char* kCloseCreoQuestion =
 // The whole start-up with the real windows, from a module folder whose
 // config\env.json names a Creo installation made of real folders.
 class StartupWithWindows : public WindowTest {
-protected:
+  protected:
     StartupWithWindows() {
         previousSeams = app::GetStartupSeams();
         app::InstallWindows();
@@ -99,8 +99,8 @@ TEST_F(StartupWithWindows, CreoClosedAfterTheQuestionLetsTheStartUpGoOn) {
     robot.OnDialog(IDD_SEARCH, [](RobotDialog& d) { d.CloseBox(); });
     // The user closes Creo while the question is up.
     support::MessageBoxHandler previous;
-    previous = support::SetMessageBoxHandler(
-        [&](const std::string& text, support::MessageKind kind) {
+    previous =
+        support::SetMessageBoxHandler([&](const std::string& text, support::MessageKind kind) {
             creo.Stop();
             return previous(text, kind);
         });

@@ -11,10 +11,10 @@
 #include "env/current_env.h"
 #include "platform/files.h"
 #include "platform/module.h"
+#include "testsupport/temp_dir.h"
 #include "ui/framework/application.h"
 #include "ui/framework/robot/robot.h"
 #include "ui/search_results.h"
-#include "testsupport/temp_dir.h"
 
 // UTF-8 text for answers the demo catalogue is told to give.
 inline std::string Utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
@@ -23,7 +23,7 @@ inline std::string Utf8(const char8_t* text) { return reinterpret_cast<const cha
 // environment pointing at it, the demo catalogue as the catalogue host, and
 // the robot watching the windows.
 class WindowTest : public ::testing::Test {
-protected:
+  protected:
     WindowTest() {
         ui::framework::Initialize();
         std::filesystem::create_directories(dir / "module/config");

@@ -3,8 +3,8 @@
 // The real windows behind the start-up's seams.
 namespace app {
 
-// Makes the start-up run the real windows: the search window, the quit
-// request of the dialog framework, the registration bootstrap. The
+// Makes the start-up run the real windows: the search window and the quit
+// request of the dialog framework. The
 // environment window is not there yet: until it is, an invalid environment
 // ends the run as a cancelled window would.
 void InstallWindows();

@@ -26,6 +26,10 @@ class Automation {
     virtual void OpenInBrowser(const std::string& url) = 0;
     // The user-interface thread is handling messages while a busy operation runs.
     virtual void WhileBusy() = 0;
+    // The file or folder the user picks; nothing for a cancel.
+    virtual std::optional<std::string> ChooseFile(const std::string& filter,
+                                                  const std::string& initialName) = 0;
+    virtual std::optional<std::string> ChooseFolder(const std::string& title) = 0;
 };
 
 // Installs the automation (nullptr removes it); returns the previous one.

@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -72,6 +74,25 @@ void CenterOnScreen(QWidget* window) {
     if (!screen) return;
     const QRect area = screen->availableGeometry();
     window->move(area.center() - QPoint(window->width() / 2, window->height() / 2));
+}
+
+// The pictures a template can name: "copyright" (the sign, drawn in the dialog
+// font), "busy" (a waiting symbol); anything else shows an information sign.
+QPixmap PictureNamed(const std::string& name, QSize size) {
+    const int side = std::max(8, std::min(size.width(), size.height()));
+    if (name == "copyright") {
+        QPixmap pixmap(side, side);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QFont font = DialogFont();
+        font.setPixelSize(side + 2);
+        painter.setFont(font);
+        painter.drawText(pixmap.rect(), Qt::AlignCenter, QString(QChar(0x00A9)));
+        return pixmap;
+    }
+    const auto icon = name == "busy" ? QStyle::SP_BrowserReload : QStyle::SP_MessageBoxInformation;
+    return QApplication::style()->standardIcon(icon).pixmap(side, side);
 }
 
 }  // namespace
@@ -265,12 +286,7 @@ void Dialog::Impl::CreateControl(const ControlTemplate& c) {
         }
         case ControlKind::Picture: {
             auto* label = new QLabel(window);
-            const QRect box = ToPixels(c.x, c.y, c.width, c.height);
-            const int side = std::max(8, std::min(box.width(), box.height()));
-            label->setPixmap(window->style()
-                                 ->standardIcon(side > 20 ? QStyle::SP_BrowserReload
-                                                          : QStyle::SP_MessageBoxInformation)
-                                 .pixmap(side, side));
+            label->setPixmap(PictureNamed(c.text, ToPixels(c.x, c.y, c.width, c.height).size()));
             widget = label;
             break;
         }

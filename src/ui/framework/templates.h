@@ -20,7 +20,7 @@ inline constexpr int IDC_STATIC = -1;
 enum class ControlKind {
     PushButton,
     Static,       // a text label
-    Picture,      // an image placeholder
+    Picture,      // an image named by the text: "copyright", "busy"; else an information sign
     Edit,         // single or multi-line (Style::MultiLine)
     ComboBox,     // drop-down with an edit field
     ComboList,    // drop-down list without an edit field

@@ -7,6 +7,7 @@
 #include "support/message_box.h"
 #include "ui/framework/application.h"
 #include "ui/framework/dialog.h"
+#include "ui/framework/pickers.h"
 #include "ui/framework/robot/robot.h"
 
 namespace {
@@ -313,6 +314,22 @@ TEST(Dialog, WebPageControlNavigatesToTheGivenAddress) {
         d.PressEscape();
     });
     EXPECT_EQ(page.DoModal(), IDCANCEL);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Pickers, AnswerFromTheScriptAndCancelGivesNothing) {
+    using namespace ui::framework;
+    Robot robot;
+    robot.AnswerPickers({std::string("Z:\\PTC\\parametric.exe"), std::nullopt});
+    EXPECT_EQ(ChooseFileToOpen("应用程序(*.exe)|*.exe|", ".exe", "parametric.exe"),
+              "Z:\\PTC\\parametric.exe");
+    EXPECT_EQ(ChooseFolder("请选择插件安装位置文件夹"), std::nullopt);
+    EXPECT_EQ(robot.Pickers(),
+              (std::vector<std::string>{"应用程序(*.exe)|*.exe|", "请选择插件安装位置文件夹"}));
+    EXPECT_TRUE(robot.Problems().empty());
 }
 
 }  // namespace

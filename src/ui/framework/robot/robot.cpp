@@ -84,7 +84,7 @@ std::vector<DialogSnapshot> Robot::Snapshot() {
         shot.painted = d.paintCount > 0;
         shot.caption = FromQt(d.window->windowTitle());
         for (const auto& [id, info] : d.controls) {
-            if (info.widget->isHidden()) continue;
+            if (info.widget->isHidden() || info.source.kind == ControlKind::Picture) continue;
             if (auto* label = qobject_cast<QLabel*>(info.widget)) {
                 shot.texts.push_back(FromQt(label->text()));
             } else if (id > 0) {
@@ -189,6 +189,29 @@ int Robot::PopupMenu(Dialog& owner, const MenuPopup& popup, int screenX, int scr
 void Robot::OpenInBrowser(const std::string& url) { urls_.push_back(url); }
 
 void Robot::WhileBusy() { busy_.push_back(Snapshot()); }
+
+void Robot::AnswerPickers(std::vector<std::optional<std::string>> answers) {
+    pickerAnswers_.insert(pickerAnswers_.end(), answers.begin(), answers.end());
+}
+
+std::optional<std::string> Robot::AnswerPicker(const std::string& what) {
+    pickers_.push_back(what);
+    if (pickerAnswers_.empty()) {
+        problems_.push_back("unscripted chooser: " + what);
+        return std::nullopt;
+    }
+    std::optional<std::string> answer = pickerAnswers_.front();
+    pickerAnswers_.pop_front();
+    return answer;
+}
+
+std::optional<std::string> Robot::ChooseFile(const std::string& filter, const std::string&) {
+    return AnswerPicker(filter);
+}
+
+std::optional<std::string> Robot::ChooseFolder(const std::string& title) {
+    return AnswerPicker(title);
+}
 
 // ---- RobotDialog ----------------------------------------------------------------------
 
@@ -381,3 +404,12 @@ bool RobotDialog::SaveScreenshot(const std::string& pngPath) const {
 }
 
 }  // namespace ui::framework
+
+// Windowed test programs load the system's font and web libraries, which keep
+// a few allocations until the process ends; the leak checker is told so.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n"
+           "leak:libQt6WebEngineCore.so\n"
+           "leak:libdbus-1.so\n"
+           "leak:libglib-2.0.so\n";
+}

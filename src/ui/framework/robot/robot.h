@@ -3,6 +3,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,6 +73,9 @@ class Robot : public Automation {
     // The command to choose from the next popup menu; 0 dismisses it. An
     // unscripted menu is dismissed.
     void ChooseMenuCommand(int command);
+    // What the next file or folder choosers answer, in order (nothing: the
+    // user cancels). An unscripted chooser is a problem and is cancelled.
+    void AnswerPickers(std::vector<std::optional<std::string>> answers);
     // Saves a screenshot of the next popup menu, shown for real, to `pngPath`.
     void ScreenshotNextMenu(std::string pngPath);
 
@@ -79,6 +83,8 @@ class Robot : public Automation {
     std::vector<std::string> MessageTexts() const;
     const std::vector<MenuRecord>& Menus() const { return menus_; }
     const std::vector<std::string>& OpenedUrls() const { return urls_; }
+    // The filters and titles of the choosers shown, in order.
+    const std::vector<std::string>& Pickers() const { return pickers_; }
     // Template ids of the modal dialogs in the order they were shown.
     const std::vector<int>& ShownDialogs() const { return shown_; }
     // The windows on screen each time the user-interface thread handled
@@ -98,14 +104,20 @@ class Robot : public Automation {
     int PopupMenu(Dialog& owner, const MenuPopup& popup, int screenX, int screenY) override;
     void OpenInBrowser(const std::string& url) override;
     void WhileBusy() override;
+    std::optional<std::string> ChooseFile(const std::string& filter,
+                                          const std::string& initialName) override;
+    std::optional<std::string> ChooseFolder(const std::string& title) override;
 
   private:
     void RunStep(Dialog* dialog, Step step);
+    std::optional<std::string> AnswerPicker(const std::string& what);
 
     Automation* previous_ = nullptr;
     std::map<int, std::deque<Step>> steps_;
     std::deque<support::MessageAnswer> answers_;
     std::deque<int> menuChoices_;
+    std::deque<std::optional<std::string>> pickerAnswers_;
+    std::vector<std::string> pickers_;
     std::string menuScreenshot_;
     std::vector<MessageRecord> messages_;
     std::vector<MenuRecord> menus_;

@@ -5,18 +5,37 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "registration_test_support.h"
+#include "env/current_env.h"
+#include "platform/codepage.h"
+#include "platform/files.h"
+#include "support/message_box.h"
+#include "testsupport/temp_dir.h"
 
 namespace app {
 namespace {
 
-using registration::FileEncoding;
+namespace fs = std::filesystem;
 
 const std::string kComment = "!Quorvex工具用插件注册文件";
 
-class Bootstrap : public registration::testing::RegistrationFolder {
+// A start directory in a temporary folder, and a recorder for every message.
+class Bootstrap : public ::testing::Test {
   protected:
-    // The start directory as an environment stores it, with forward slashes
+    Bootstrap() {
+        previous_ = support::SetMessageBoxHandler([this](const std::string& text, auto) {
+            messages.push_back(text);
+            return support::MessageAnswer::Ok;
+        });
+    }
+    ~Bootstrap() override { support::SetMessageBoxHandler(previous_); }
+
+    std::string Win(std::string_view relative = "") const {
+        std::string path = platform::files::ToWindowsPath(dir.path().string());
+        if (!relative.empty()) path += "\\" + std::string(relative);
+        return path;
+    }
+    std::string Folder() const { return Win() + "\\"; }
+    // The start directory as an environment may store it, with forward slashes
     // and no trailing separator ("D:/PTC/Work").
     std::string SlashStart() const {
         std::string path = Win();
@@ -25,7 +44,24 @@ class Bootstrap : public registration::testing::RegistrationFolder {
     }
     std::string Target() const { return Folder() + "qvxreg.dat"; }
     std::string Appended() const { return kComment + "\r\nprotkdat " + Target(); }
+
+    void Write(const char* name, std::string_view bytes) const {
+        testsupport::WriteHostFile(dir / name, bytes);
+    }
+    std::string Read(const char* name) const { return testsupport::ReadHostFile(dir / name); }
+    bool HostExists(const char* name) const { return fs::exists(dir / name); }
+
+    testsupport::TempDir dir;
+    std::vector<std::string> messages;
+
+  private:
+    support::MessageBoxHandler previous_;
 };
+
+std::string Utf8WithMark(std::string_view gbk) {
+    using namespace platform::codepage;
+    return "\xEF\xBB\xBF" + FromWide(CodePage::Utf8, ToWide(CodePage::Gbk, gbk));
+}
 
 TEST_F(Bootstrap, TargetPathTurnsSlashesAndAddsTheSeparator) {
     EXPECT_EQ(OwnRegistrationFilePath("D:/PTC/Work"), "D:\\PTC\\Work\\qvxreg.dat");
@@ -63,8 +99,7 @@ TEST_F(Bootstrap, ConfigProGetsTheTwoLinesAppended) {
         {"blank lines at the start are dropped", "\r\n\r\na\r\n\r\nb", "a\r\n\r\nb\r\n"},
         {"the forward-slash form is no match", "protkdat " + slashTarget,
          "protkdat " + slashTarget + "\r\n"},
-        {"utf-8 comes back as ansi",
-         registration::testing::EncodeText("!插件\r\n", FileEncoding::Utf8), "!插件\r\n"},
+        {"utf-8 comes back as ansi", Utf8WithMark("!插件\r\n"), "!插件\r\n"},
     };
     for (const Case& c : cases) {
         Write("config.pro", c.before);
@@ -95,8 +130,8 @@ TEST_F(Bootstrap, AnExistingOwnFileKeepsItsRegistrations) {
 
 TEST_F(Bootstrap, AConfigProThatCannotBeWrittenIsReported) {
     Write("config.pro", "search_path x");
-    std::filesystem::permissions(dir / "config.pro", std::filesystem::perms::owner_write,
-                                 std::filesystem::perm_options::remove);
+    fs::permissions(dir / "config.pro", std::filesystem::perms::owner_write,
+                    fs::perm_options::remove);
     BootstrapRegistration(Folder());
     EXPECT_EQ(Read("config.pro"), "search_path x");
     ASSERT_EQ(messages.size(), 1u);
@@ -104,8 +139,19 @@ TEST_F(Bootstrap, AConfigProThatCannotBeWrittenIsReported) {
     EXPECT_FALSE(HostExists("qvxreg.dat"));
 }
 
+TEST_F(Bootstrap, AConfigProThatCannotBeReadIsNotReplaced) {
+    // A link to the process's memory file fails to read, even for root.
+    fs::create_symlink("/proc/self/mem", dir / "config.pro");
+    BootstrapRegistration(Folder());
+    EXPECT_TRUE(fs::is_symlink(dir / "config.pro"));
+    // The read errors (one per reading), then the failed bootstrap.
+    ASSERT_GE(messages.size(), 2u);
+    EXPECT_NE(messages.front().find("时发生异常!"), std::string::npos);
+    EXPECT_NE(messages.back().find("无法写入文件“" + Folder() + "config.pro"), std::string::npos);
+}
+
 TEST_F(Bootstrap, AnOwnFileThatCannotBeCreatedIsReported) {
-    std::filesystem::create_directory(dir / "qvxreg.dat");  // a folder stands in its way
+    fs::create_directory(dir / "qvxreg.dat");  // a folder stands in its way
     BootstrapRegistration(Folder());
     EXPECT_EQ(Read("config.pro"), Appended());
     ASSERT_EQ(messages.size(), 1u);
@@ -116,6 +162,27 @@ TEST_F(Bootstrap, AMissingStartDirectoryIsReported) {
     BootstrapRegistration(Win("missing"));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].find(Win("missing\\config.pro")), std::string::npos);
+}
+
+TEST_F(Bootstrap, AStartDirectoryWithAChineseName) {
+    fs::create_directory(dir.path() / fs::path(u8"工作"));
+    BootstrapRegistration(Win("工作"));
+    const std::string target = Win("工作") + "\\qvxreg.dat";
+    EXPECT_EQ(testsupport::ReadHostFile(dir.path() / fs::path(u8"工作") / "config.pro"),
+              kComment + "\r\nprotkdat " + target);
+    EXPECT_TRUE(fs::exists(dir.path() / fs::path(u8"工作") / "qvxreg.dat"));
+    BootstrapRegistration(Win("工作"));  // now named: nothing changes
+    EXPECT_EQ(testsupport::ReadHostFile(dir.path() / fs::path(u8"工作") / "config.pro"),
+              kComment + "\r\nprotkdat " + target);
+}
+
+TEST_F(Bootstrap, WorksOnTheCurrentEnvironmentsStartDirectory) {
+    const env::EnvEntry saved = env::CurrentEnv;
+    env::CurrentEnv.spath = Folder();
+    BootstrapRegistration();
+    env::CurrentEnv = saved;
+    EXPECT_EQ(Read("config.pro"), Appended());
+    EXPECT_TRUE(HostExists("qvxreg.dat"));
 }
 
 }  // namespace
