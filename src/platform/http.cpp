@@ -121,11 +121,19 @@ struct Request::State {
     long long lastActivityMs = 0;
     curl_off_t movedBytes = 0;
     bool timedOut = false;
+    bool connected = false;  // connecting has its own (the system's) time-out
+
+    static int OnConnected(void* self, char*, char*, int, int) {
+        static_cast<State*>(self)->connected = true;
+        static_cast<State*>(self)->lastActivityMs = NowMs();
+        return CURL_PREREQFUNC_OK;
+    }
 
     static int OnProgress(void* self, curl_off_t, curl_off_t downloaded, curl_off_t,
                           curl_off_t uploaded) {
         State* state = static_cast<State*>(self);
         const long long now = NowMs();
+        if (!state->connected) state->lastActivityMs = now;
         if (downloaded + uploaded != state->movedBytes) {
             state->movedBytes = downloaded + uploaded;
             state->lastActivityMs = now;
@@ -234,6 +242,8 @@ struct Request::State {
         set(CURLOPT_NOPROGRESS, 0L);
         set(CURLOPT_XFERINFOFUNCTION, &State::OnProgress);
         set(CURLOPT_XFERINFODATA, this);
+        set(CURLOPT_PREREQFUNCTION, &State::OnConnected);
+        set(CURLOPT_PREREQDATA, this);
         return ok && curl_multi_add_handle(multi, easy) == CURLM_OK;
     }
 

@@ -40,8 +40,10 @@ struct RequestOptions {
     std::string body;                  // sent with POST
     std::optional<Proxy> proxy;        // none: a direct connection
     bool followRedirects = false;
-    // Longest time without any data received (or sent) before the request
-    // fails with kErrorTimeout; 0: no limit.
+    // Longest time without any data received (or sent), once connected,
+    // before the request fails with kErrorTimeout; 0: no limit. Time the
+    // caller spends between two reads does not count. Connecting keeps the
+    // library's own time-out.
     int receiveTimeoutMs = 0;
     int sendTimeoutMs = 0;
 };
