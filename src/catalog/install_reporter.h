@@ -4,6 +4,12 @@
 
 namespace catalog {
 
+// The two messages that end the install dialog: Done stands for
+// WM_INSTALL_DONE, Aborted for WM_INSTALL_ABORTED.
+inline constexpr unsigned kWmUser = 0x0400;
+inline constexpr unsigned kWmInstallDone = kWmUser + 11;     // 1035
+inline constexpr unsigned kWmInstallAborted = kWmUser + 12;  // 1036
+
 // Where the install worker reports, from its own thread: the install dialog
 // implements it on its controls. Every call returns once the dialog has
 // carried it out. After Done or Aborted the worker makes no further call.

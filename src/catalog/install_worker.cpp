@@ -77,8 +77,8 @@ class Installation {
         if (!ApplyProxy(options)) return Stopped();
 
         platform::http::Request request(std::move(options));
-        const std::uint64_t startMs = platform::ticks::Milliseconds();
         if (!request.Send()) return BrokeOff(request.Error());
+        const std::uint64_t startMs = platform::ticks::Milliseconds();
         if (request.StatusCode() != 200) return Stop("404，文件下载错误");
         const std::uint64_t expected = ExpectedSize(request.Header("Content-Length"));
 
@@ -87,19 +87,27 @@ class Installation {
         if (!file) return BrokeOff(std::nullopt);
         Log("\r\n正在传输数据...");
         reporter_.SetDetail("正在传输数据...");
+        return Transfer(request, std::move(file), expected, startMs);
+    }
 
+    // Copies the answer into the download file block by block. The cancel flag
+    // is read after each block received; the block that finds it set is not
+    // written.
+    std::optional<InstallOutcome> Transfer(platform::http::Request& request,
+                                           std::unique_ptr<platform::files::Stream> file,
+                                           std::uint64_t expected, std::uint64_t startMs) {
         std::vector<char> block(kBlockSize);
         std::uint64_t done = 0;
+        std::int64_t elapsed = 0;
         ReportThrottle throttle(kReportIntervalMs);
         bool reportPending = false;
-        std::int64_t elapsed = 0;
         for (;;) {
             const std::ptrdiff_t received = request.Read(block.data(), block.size());
+            if (received == 0) break;
             if (received < 0) {
                 file.reset();
                 return BrokeOff(request.Error());
             }
-            if (received == 0) break;
             if (cancelRequested_.load() == 1) {
                 file->Close();
                 reporter_.SetDetail("下载已取消！");
@@ -114,11 +122,8 @@ class Installation {
                 return BrokeOff(std::nullopt);
             }
             done += static_cast<std::uint64_t>(received);
-            reportPending = true;
-            if (throttle.Due(nowMs)) {
-                ReportDownload(done, expected, elapsed);
-                reportPending = false;
-            }
+            reportPending = !throttle.Due(nowMs);
+            if (!reportPending) ReportDownload(done, expected, elapsed);
         }
         if (reportPending) ReportDownload(done, expected, elapsed);
         if (!file->Close()) return BrokeOff(std::nullopt);

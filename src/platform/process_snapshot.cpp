@@ -67,14 +67,41 @@ std::string NameFromExecutableLink(const std::string& folder) {
     return BaseName(target);
 }
 
+std::string FirstArgument(const std::string& folder) {
+    const std::string commandLine = ReadWholeFile(folder + "/cmdline");
+    return commandLine.substr(0, commandLine.find('\0'));
+}
+
 // The file name of the first command-line argument, else the kernel's short name.
 std::string NameFromCommandLine(const std::string& folder) {
-    const std::string commandLine = ReadWholeFile(folder + "/cmdline");
-    const std::string first = commandLine.substr(0, commandLine.find('\0'));
+    const std::string first = FirstArgument(folder);
     if (!first.empty()) return BaseName(first);
     std::string comm = ReadWholeFile(folder + "/comm");
     while (!comm.empty() && comm.back() == '\n') comm.pop_back();
     return comm;
+}
+
+// Wine runs a Windows program inside one of its loaders and gives the
+// program's own Windows path as the first argument.
+bool IsWineLoader(std::string_view name) {
+    return name == "wine-preloader" || name == "wine64-preloader" || name == "wine" ||
+           name == "wine64";
+}
+
+std::string WindowsProgramName(const std::string& folder) {
+    const std::string program = FirstArgument(folder);
+    const size_t separator = program.find_last_of("\\/");
+    return separator == std::string::npos ? program : program.substr(separator + 1);
+}
+
+std::string ExecutableName(const std::string& folder) {
+    const std::string linked = NameFromExecutableLink(folder);
+    if (linked.empty()) return NameFromCommandLine(folder);
+    if (IsWineLoader(linked)) {
+        const std::string program = WindowsProgramName(folder);
+        if (!program.empty()) return program;
+    }
+    return linked;
 }
 
 std::optional<int> ParentId(const std::string& folder) {
@@ -108,8 +135,7 @@ std::vector<ProcessEntry> SnapshotProcesses() {
         if (!id) continue;
         const std::string folder = std::string("/proc/") + item->d_name;
         if (limit && ParentId(folder) != self) continue;
-        std::string name = NameFromExecutableLink(folder);
-        if (name.empty()) name = NameFromCommandLine(folder);
+        const std::string name = ExecutableName(folder);
         if (name.empty()) continue;  // the process ended meanwhile
         entries.push_back({*id, ToAnsi(name)});
     }

@@ -12,7 +12,8 @@ struct ProcessEntry {
 };
 
 // The processes running now, with the file names of their executables. A process
-// whose executable cannot be read is listed by the name it was started with.
+// whose executable cannot be read is listed by the name it was started with; a
+// Windows program that Wine runs is listed by the name of its own .exe file.
 std::vector<ProcessEntry> SnapshotProcesses();
 
 // Tests: list only the children of the calling process, so that processes of

@@ -66,18 +66,30 @@ bool FindRegistrationFiles(std::string_view startDirectory, std::vector<std::str
     return !files.empty();
 }
 
-bool CheckRegistrationSetup(std::string_view startDirectory) {
+RegistrationSetup InspectRegistrationSetup(std::string_view startDirectory,
+                                           std::string* firstFile) {
     const std::string spath(startDirectory);
     const std::string configPro = spath + "config.pro";
-    if (!platform::files::Exists(configPro)) {
-        support::ShowMessage("起始目录“" + spath + "”下，\r\n缺少config.pro文件，请检查设置。");
-        return false;
-    }
+    if (!platform::files::Exists(configPro)) return RegistrationSetup::MissingConfigPro;
     std::string first = GetConfigProValue(configPro, kProtkdat);
     if (first.empty()) first = spath + std::string(kDefaultFileName);
-    if (!platform::files::Exists(first)) {
-        support::ShowMessage("插件注册文件“" + first + "”找不到，请检查设置。");
-        return false;
+    const bool exists = platform::files::Exists(first);
+    if (firstFile) *firstFile = std::move(first);
+    return exists ? RegistrationSetup::Ready : RegistrationSetup::MissingRegistrationFile;
+}
+
+bool CheckRegistrationSetup(std::string_view startDirectory) {
+    std::string first;
+    switch (InspectRegistrationSetup(startDirectory, &first)) {
+        case RegistrationSetup::MissingConfigPro:
+            support::ShowMessage("起始目录“" + std::string(startDirectory) +
+                                 "”下，\r\n缺少config.pro文件，请检查设置。");
+            return false;
+        case RegistrationSetup::MissingRegistrationFile:
+            support::ShowMessage("插件注册文件“" + first + "”找不到，请检查设置。");
+            return false;
+        case RegistrationSetup::Ready:
+            break;
     }
     return true;
 }

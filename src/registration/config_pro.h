@@ -21,6 +21,15 @@ std::string GetConfigProValue(std::string_view configPro, std::string_view optio
 // the start directory or its config.pro does not exist.
 bool FindRegistrationFiles(std::string_view startDirectory, std::vector<std::string>& files);
 
+// What the setup test found in a start directory.
+enum class RegistrationSetup { Ready, MissingConfigPro, MissingRegistrationFile };
+
+// The two tests of CheckRegistrationSetup, without a message, for callers that
+// tell the user in their own words. `firstFile` receives the path of the
+// first registration file once config.pro exists.
+RegistrationSetup InspectRegistrationSetup(std::string_view startDirectory,
+                                           std::string* firstFile = nullptr);
+
 // True when `startDirectory` (with its trailing '\') has a config.pro and its
 // first registration file exists; otherwise the user is told which is missing.
 bool CheckRegistrationSetup(std::string_view startDirectory);

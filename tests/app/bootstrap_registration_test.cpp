@@ -164,6 +164,18 @@ TEST_F(Bootstrap, AMissingStartDirectoryIsReported) {
     EXPECT_NE(messages[0].find(Win("missing\\config.pro")), std::string::npos);
 }
 
+TEST_F(Bootstrap, AStartDirectoryWithAChineseName) {
+    fs::create_directory(dir.path() / fs::path(u8"工作"));
+    BootstrapRegistration(Win("工作"));
+    const std::string target = Win("工作") + "\\qvxreg.dat";
+    EXPECT_EQ(testsupport::ReadHostFile(dir.path() / fs::path(u8"工作") / "config.pro"),
+              kComment + "\r\nprotkdat " + target);
+    EXPECT_TRUE(fs::exists(dir.path() / fs::path(u8"工作") / "qvxreg.dat"));
+    BootstrapRegistration(Win("工作"));  // now named: nothing changes
+    EXPECT_EQ(testsupport::ReadHostFile(dir.path() / fs::path(u8"工作") / "config.pro"),
+              kComment + "\r\nprotkdat " + target);
+}
+
 TEST_F(Bootstrap, WorksOnTheCurrentEnvironmentsStartDirectory) {
     const env::EnvEntry saved = env::CurrentEnv;
     env::CurrentEnv.spath = Folder();

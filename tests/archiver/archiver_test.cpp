@@ -192,6 +192,28 @@ TEST(Archiver, OverwritesExistingFilesOnlyWhenAsked) {
     }
 }
 
+// Windows finds a file or folder whatever the letter case of its name.
+TEST(Archiver, MatchesExistingNamesWithoutLetterCase) {
+    TempDir temp;
+    const fs::path folder = temp / "out";
+    WriteHostFile(folder / "Text/old.txt", "old");
+    WriteHostFile(folder / "README.TXT", "old");
+    archivertest::WriteArchive(
+        temp / "a.tar", Format::Tar,
+        {archivertest::File("text/new.txt", "new"), archivertest::File("TEXT/other.txt", "other"),
+         archivertest::File("readme.txt", "new"), archivertest::File("Dir/a.txt", "a"),
+         archivertest::File("DIR/b.txt", "b"),
+         archivertest::HardLink("dir/hard.txt", "dir/A.TXT")});
+
+    ASSERT_EQ(RunArchiver(temp / "a.tar", folder), 0);
+
+    EXPECT_EQ(FilesBelow(folder),
+              (std::vector<std::string>{"Dir/a.txt", "Dir/b.txt", "Dir/hard.txt", "README.TXT",
+                                        "Text/new.txt", "Text/old.txt", "Text/other.txt"}));
+    EXPECT_EQ(ReadHostFile(folder / "README.TXT"), "new");
+    EXPECT_EQ(ReadHostFile(folder / "Dir/hard.txt"), "a");
+}
+
 TEST(Archiver, ExitCodes) {
     TempDir temp;
     archivertest::WriteArchive(temp / "good.zip", Format::ZipUtf8,

@@ -32,6 +32,24 @@ TEST_F(ProcessSnapshot, ListsEachProcessByItsExecutableFileName) {
     }
 }
 
+TEST_F(ProcessSnapshot, AWindowsProgramUnderWineIsListedByItsOwnName) {
+    struct Case {
+        std::string loader;
+        std::string argument0;
+        std::string name;
+    };
+    const Case cases[] = {
+        {"wine64-preloader", "C:\\PTC\\Creo 2.0\\Parametric\\bin\\xtop.exe", "xtop.exe"},
+        {"wine-preloader", "Z:/opt/creo/xtop.exe", "xtop.exe"},
+        {"wine", "xtop.exe", "xtop.exe"},
+        {"not-wine", "C:\\PTC\\xtop.exe", "not-wine"},
+    };
+    for (const Case& c : cases) {
+        testsupport::NamedProcess process(dir.path(), c.loader, c.argument0);
+        EXPECT_EQ(NameOf(SnapshotProcesses(), process.id()), c.name) << c.argument0;
+    }
+}
+
 TEST_F(ProcessSnapshot, ListsTheCallingProcessAndForgetsEndedOnes) {
     testsupport::NamedProcess process(dir.path(), "xtop.exe");
     const int id = process.id();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "env/current_env.h"
 #include "registration_test_support.h"
 
 namespace registration {
@@ -126,9 +127,16 @@ TEST_F(ConfigPro, SetupCheckTellsWhichFileIsMissing) {
     EXPECT_EQ(messages, std::vector<std::string>{"插件注册文件“" + Win("missing.dat") +
                                                  "”找不到，请检查设置。"});
 
+    std::string first;
+    EXPECT_EQ(InspectRegistrationSetup(spath, &first), RegistrationSetup::MissingRegistrationFile);
+    EXPECT_EQ(first, Win("missing.dat"));
+
     messages.clear();
     Write("config.pro", "search_path x");  // the default protk.dat is created and passes
-    EXPECT_TRUE(CheckRegistrationSetup(spath));
+    const env::EnvEntry saved = env::CurrentEnv;
+    env::CurrentEnv.spath = spath;
+    EXPECT_TRUE(CheckRegistrationSetup());
+    env::CurrentEnv = saved;
     EXPECT_TRUE(messages.empty());
     EXPECT_TRUE(HostExists("protk.dat"));
 }

@@ -120,6 +120,7 @@ TEST_F(SearchWindow, EmptyAnswerKeepsTheRowsButTheirCommandsDoNothing) {
 }
 
 TEST_F(SearchWindow, FailedRequestShowsTheErrorAndThenTheEarlierRows) {
+    robot.UseRealMessageBoxes(true);  // shown for real while the request runs
     Run([&](RobotDialog& d) {
         std::vector<std::vector<std::string>> before;
         for (int row = 0; row < d.RowCount(IDC_RESULT_LIST); ++row) before.push_back(Row(d, row));
@@ -131,6 +132,8 @@ TEST_F(SearchWindow, FailedRequestShowsTheErrorAndThenTheEarlierRows) {
         d.CloseBox();
     });
     EXPECT_EQ(robot.MessageTexts(), std::vector<std::string>{"error 500 : 错误码：500"});
+    EXPECT_EQ(robot.Messages()[0].icon, "warning");
+    EXPECT_EQ(robot.Messages()[0].buttons, std::vector<std::string>{"确定"});
 }
 
 TEST_F(SearchWindow, TheLoadingNoticeIsPaintedWhileTheRequestRuns) {

@@ -2,12 +2,14 @@
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -66,6 +68,69 @@ std::optional<struct stat> StatNoFollow(int dirFd, const std::string& name) {
     return info;
 }
 
+std::string AsciiLower(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+// The names in each folder by their lower-case form, to find an existing file
+// or folder whatever the letter case of the entry, as Windows does. A folder
+// is read once, when a name is first missed in it.
+class FolderNames {
+  public:
+    // The name under which `name` exists in the folder, or `name` itself.
+    std::string Resolve(int folderFd, const std::string& name) {
+        if (StatNoFollow(folderFd, name)) return name;
+        auto* names = Load(folderFd);
+        if (names == nullptr) return name;
+        const auto found = names->find(AsciiLower(name));
+        return found != names->end() ? found->second : name;
+    }
+
+    void Added(int folderFd, const std::string& name) {
+        if (auto* names = Find(folderFd)) names->emplace(AsciiLower(name), name);
+    }
+
+  private:
+    using Key = std::pair<dev_t, ino_t>;
+    using Names = std::map<std::string, std::string>;
+
+    static std::optional<Key> KeyOf(int folderFd) {
+        struct stat info {};
+        if (fstat(folderFd, &info) != 0) return std::nullopt;
+        return Key{info.st_dev, info.st_ino};
+    }
+
+    Names* Find(int folderFd) {
+        const auto key = KeyOf(folderFd);
+        if (!key) return nullptr;
+        const auto found = folders_.find(*key);
+        return found != folders_.end() ? &found->second : nullptr;
+    }
+
+    Names* Load(int folderFd) {
+        if (Names* names = Find(folderFd)) return names;
+        const auto key = KeyOf(folderFd);
+        const int listFd = openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (!key || listFd < 0) return nullptr;
+        DIR* folder = fdopendir(listFd);
+        if (folder == nullptr) {
+            close(listFd);
+            return nullptr;
+        }
+        Names& names = folders_[*key];
+        while (const dirent* item = readdir(folder)) {
+            const std::string name = item->d_name;
+            if (name != "." && name != "..") names.emplace(AsciiLower(name), name);
+        }
+        closedir(folder);
+        return &names;
+    }
+
+    std::map<Key, Names> folders_;
+};
+
 // The destination folder, reached only through real folders below it.
 class Destination {
   public:
@@ -86,6 +151,13 @@ class Destination {
         if (!parent.valid()) return false;
         return OpenChildFolder(parent, components.back(), true, why).valid();
     }
+
+    // The name under which `name` exists in the folder, in any letter case.
+    std::string ExistingName(int parentFd, const std::string& name) {
+        return names_.Resolve(parentFd, name);
+    }
+
+    void Added(int parentFd, const std::string& name) { names_.Added(parentFd, name); }
 
     // Whether the entry may be written: false with `keep` set when an existing
     // file is to be left alone.
@@ -115,15 +187,17 @@ class Destination {
     }
 
   private:
-    static Fd OpenChildFolder(const Fd& parent, const std::string& name, bool create,
-                              std::string& why) {
+    Fd OpenChildFolder(const Fd& parent, const std::string& entryName, bool create,
+                       std::string& why) {
         constexpr int flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+        const std::string name = names_.Resolve(parent.get(), entryName);
         Fd child(openat(parent.get(), name.c_str(), flags));
         if (!child.valid() && errno == ENOENT && create) {
             if (mkdirat(parent.get(), name.c_str(), 0755) != 0 && errno != EEXIST) {
                 why = std::strerror(errno);
                 return Fd();
             }
+            names_.Added(parent.get(), name);
             child = Fd(openat(parent.get(), name.c_str(), flags));
         }
         if (!child.valid()) {
@@ -135,6 +209,7 @@ class Destination {
 
     Fd root_;
     bool overwrite_;
+    FolderNames names_;
     unsigned counter_ = 0;
 };
 
@@ -237,29 +312,32 @@ class Extraction {
         }
     }
 
-    // Where a new file or link for `components` goes, or the outcome that
-    // stops it (a folder in the way, or an existing file to keep).
+    // Where a new file or link for `components` goes (its folder and its name
+    // there, an existing one's letter case kept), or the outcome that stops it
+    // (a folder in the way, or an existing file to keep).
     std::optional<Outcome> Prepare(const std::vector<std::string>& components, Fd& parent,
-                                   std::string& why) {
+                                   std::string& name, std::string& why) {
         parent = destination_.OpenParent(components, true, why);
         if (!parent.valid()) return Outcome::Failed;
+        name = destination_.ExistingName(parent.get(), components.back());
         bool keep = false;
-        if (!destination_.MayReplace(parent.get(), components.back(), keep, why))
+        if (!destination_.MayReplace(parent.get(), name, keep, why))
             return keep ? Outcome::Kept : Outcome::Failed;
         return std::nullopt;
     }
 
-    Outcome Commit(const Fd& parent, const std::string& temporary,
-                   const std::vector<std::string>& components, std::string& why) {
-        return Destination::Commit(parent.get(), temporary, components.back(), why)
-                   ? Outcome::Written
-                   : Outcome::Failed;
+    Outcome Commit(const Fd& parent, const std::string& temporary, const std::string& name,
+                   std::string& why) {
+        if (!Destination::Commit(parent.get(), temporary, name, why)) return Outcome::Failed;
+        destination_.Added(parent.get(), name);
+        return Outcome::Written;
     }
 
     Outcome File(archive_entry* entry, const std::vector<std::string>& components,
                  std::string& why) {
         Fd parent;
-        if (auto stop = Prepare(components, parent, why)) return *stop;
+        std::string name;
+        if (auto stop = Prepare(components, parent, name, why)) return *stop;
         const std::string temporary = destination_.NextTemporaryName();
         const mode_t mode = (archive_entry_perm(entry) & 0111) ? 0755 : 0644;
         Fd out(openat(parent.get(), temporary.c_str(),
@@ -277,7 +355,7 @@ class Extraction {
             unlinkat(parent.get(), temporary.c_str(), 0);
             return Outcome::Failed;
         }
-        return Commit(parent, temporary, components, why);
+        return Commit(parent, temporary, name, why);
     }
 
     Outcome SymbolicLink(const std::vector<std::string>& components, const char* rawTarget,
@@ -290,13 +368,14 @@ class Extraction {
             return Outcome::Refused;
         }
         Fd parent;
-        if (auto stop = Prepare(components, parent, why)) return *stop;
+        std::string name;
+        if (auto stop = Prepare(components, parent, name, why)) return *stop;
         const std::string temporary = destination_.NextTemporaryName();
         if (symlinkat(target.c_str(), parent.get(), temporary.c_str()) != 0) {
             why = std::strerror(errno);
             return Outcome::Failed;
         }
-        return Commit(parent, temporary, components, why);
+        return Commit(parent, temporary, name, why);
     }
 
     Outcome HardLink(const std::vector<std::string>& components, const std::string& targetName,
@@ -309,14 +388,15 @@ class Extraction {
         Fd targetParent = destination_.OpenParent(*target, false, why);
         if (!targetParent.valid()) return Outcome::Failed;
         Fd parent;
-        if (auto stop = Prepare(components, parent, why)) return *stop;
+        std::string name;
+        if (auto stop = Prepare(components, parent, name, why)) return *stop;
         const std::string temporary = destination_.NextTemporaryName();
-        if (linkat(targetParent.get(), target->back().c_str(), parent.get(), temporary.c_str(),
-                   0) != 0) {
+        const std::string existing = destination_.ExistingName(targetParent.get(), target->back());
+        if (linkat(targetParent.get(), existing.c_str(), parent.get(), temporary.c_str(), 0) != 0) {
             why = std::strerror(errno);
             return Outcome::Failed;
         }
-        return Commit(parent, temporary, components, why);
+        return Commit(parent, temporary, name, why);
     }
 
     archive* reader_;

@@ -19,8 +19,9 @@ class Automation {
     // A dialog has been shown and its modal loop is running.
     virtual void DialogShown(Dialog& dialog) = 0;
     virtual void DialogClosed(Dialog& dialog) = 0;
-    virtual support::MessageAnswer MessageBox(const std::string& text,
-                                              support::MessageKind kind) = 0;
+    // The answer to a message box; nothing lets the real box be shown.
+    virtual std::optional<support::MessageAnswer> MessageBox(const std::string& text,
+                                                             support::MessageKind kind) = 0;
     // The command chosen from a popup menu, or 0 to dismiss it.
     virtual int PopupMenu(Dialog& owner, const MenuPopup& popup, int screenX, int screenY) = 0;
     virtual void OpenInBrowser(const std::string& url) = 0;

@@ -77,8 +77,35 @@ class DialogWindow : public QDialog {
 // Ends every running modal loop (the quit request).
 void EndAllModalLoops();
 
+// Code changing a control: user-only notifications stay quiet meanwhile.
+class Quiet {
+  public:
+    explicit Quiet(Dialog::Impl& impl) : impl_(impl) { ++impl_.quietSignals; }
+    ~Quiet() { --impl_.quietSignals; }
+
+  private:
+    Dialog::Impl& impl_;
+};
+
+inline Qt::Alignment ToQtAlignment(Align align) {
+    switch (align) {
+        case Align::Right:
+            return Qt::AlignRight | Qt::AlignVCenter;
+        case Align::Center:
+            return Qt::AlignHCenter | Qt::AlignVCenter;
+        case Align::Left:
+            break;
+    }
+    return Qt::AlignLeft | Qt::AlignVCenter;
+}
+
 // Every dialog that exists, oldest first.
 const std::vector<Dialog*>& LiveDialogs();
+void AddLiveDialog(Dialog* dialog);
+void RemoveLiveDialog(Dialog* dialog);
+// Modal loops running now, innermost last.
+void AddRunningModal(Dialog::Impl* impl);
+void RemoveRunningModal(Dialog::Impl* impl);
 
 // Runs `call` on the user-interface thread and waits for it.
 template <class F>

@@ -39,11 +39,12 @@ support::MessageAnswer MessageBox(std::string_view text, support::MessageKind ki
         if (!Initialize()) {
             answer = kind == support::MessageKind::Question ? support::MessageAnswer::No
                                                             : support::MessageAnswer::Ok;
-        } else if (Automation* automation = CurrentAutomation()) {
-            answer = automation->MessageBox(copy, kind);
-        } else {
-            answer = ShowRealBox(copy, kind);
+            return;
         }
+        std::optional<support::MessageAnswer> scripted;
+        if (Automation* automation = CurrentAutomation())
+            scripted = automation->MessageBox(copy, kind);
+        answer = scripted ? *scripted : ShowRealBox(copy, kind);
     });
     return answer;
 }

@@ -333,3 +333,23 @@ TEST(Pickers, AnswerFromTheScriptAndCancelGivesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MessageBoxes, RealBoxesCarryTheIconAndChineseButtonsAndAnswerAsClicked) {
+    using namespace ui::framework;
+    Robot robot;
+    robot.UseRealMessageBoxes(true);
+    robot.AnswerQuestions({MessageAnswer::Yes, MessageAnswer::No});
+    support::ShowMessage("设置成功");
+    EXPECT_TRUE(support::AskYesNo("插件“测量”已经存在。\r\n是否覆盖？"));
+    EXPECT_FALSE(support::AskYesNo("确定要删除吗？"));
+    ASSERT_EQ(robot.Messages().size(), 3u);
+    EXPECT_EQ(robot.Messages()[0].icon, "warning");
+    EXPECT_EQ(robot.Messages()[0].buttons, std::vector<std::string>{"确定"});
+    EXPECT_EQ(robot.Messages()[1].icon, "question");
+    EXPECT_EQ(robot.Messages()[1].buttons, (std::vector<std::string>{"是(&Y)", "否(&N)"}));
+    EXPECT_TRUE(robot.Problems().empty());
+}
+
+}  // namespace

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -126,7 +127,8 @@ void Robot::RunStep(Dialog* dialog, Step step) {
 
 void Robot::DialogClosed(Dialog&) {}
 
-support::MessageAnswer Robot::MessageBox(const std::string& text, support::MessageKind kind) {
+std::optional<support::MessageAnswer> Robot::MessageBox(const std::string& text,
+                                                        support::MessageKind kind) {
     MessageRecord record;
     record.text = text;
     record.kind = kind;
@@ -142,7 +144,38 @@ support::MessageAnswer Robot::MessageBox(const std::string& text, support::Messa
         }
     }
     messages_.push_back(record);
-    return record.answer;
+    if (!realMessageBoxes_) return record.answer;
+    const size_t index = messages_.size() - 1;
+    QTimer::singleShot(0, QCoreApplication::instance(), [this, index] { AnswerRealBox(index); });
+    return std::nullopt;
+}
+
+// Runs inside the real box's modal loop: reads it and clicks the scripted answer.
+void Robot::AnswerRealBox(size_t index) {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) {
+        problems_.push_back("no message box on screen");
+        return;
+    }
+    MessageRecord& record = messages_[index];
+    record.icon = box->icon() == QMessageBox::Warning    ? "warning"
+                  : box->icon() == QMessageBox::Question ? "question"
+                                                         : "other";
+    const QMessageBox::ButtonRole wanted =
+        record.answer == support::MessageAnswer::Yes  ? QMessageBox::YesRole
+        : record.answer == support::MessageAnswer::No ? QMessageBox::NoRole
+                                                      : QMessageBox::AcceptRole;
+    QAbstractButton* target = nullptr;
+    for (QAbstractButton* button : box->buttons()) {
+        record.buttons.push_back(FromQt(button->text()));
+        if (box->buttonRole(button) == wanted) target = button;
+    }
+    if (!target) {
+        problems_.push_back("the message box has no button for the answer");
+        box->close();
+        return;
+    }
+    target->click();
 }
 
 int Robot::PopupMenu(Dialog& owner, const MenuPopup& popup, int screenX, int screenY) {

@@ -44,6 +44,9 @@ struct MessageRecord {
     support::MessageKind kind = support::MessageKind::Warning;
     support::MessageAnswer answer = support::MessageAnswer::Ok;
     std::vector<int> visibleDialogs;  // template ids of the dialogs on screen meanwhile
+    // With real message boxes: the box's icon ("warning", "question") and buttons.
+    std::string icon;
+    std::vector<std::string> buttons;
 };
 
 struct MenuRecord {
@@ -70,6 +73,9 @@ class Robot : public Automation {
     // Answers for the next questions (Yes/No boxes), in order. An unscripted
     // question is a problem and is answered No. Warnings are answered OK.
     void AnswerQuestions(std::vector<support::MessageAnswer> answers);
+    // Shows the real message boxes and answers them by clicking their buttons,
+    // recording icon and button texts (otherwise boxes are answered unseen).
+    void UseRealMessageBoxes(bool real) { realMessageBoxes_ = real; }
     // The command to choose from the next popup menu; 0 dismisses it. An
     // unscripted menu is dismissed.
     void ChooseMenuCommand(int command);
@@ -100,7 +106,8 @@ class Robot : public Automation {
     // Automation
     void DialogShown(Dialog& dialog) override;
     void DialogClosed(Dialog& dialog) override;
-    support::MessageAnswer MessageBox(const std::string& text, support::MessageKind kind) override;
+    std::optional<support::MessageAnswer> MessageBox(const std::string& text,
+                                                     support::MessageKind kind) override;
     int PopupMenu(Dialog& owner, const MenuPopup& popup, int screenX, int screenY) override;
     void OpenInBrowser(const std::string& url) override;
     void WhileBusy() override;
@@ -110,6 +117,7 @@ class Robot : public Automation {
 
   private:
     void RunStep(Dialog* dialog, Step step);
+    void AnswerRealBox(size_t record);
     std::optional<std::string> AnswerPicker(const std::string& what);
 
     Automation* previous_ = nullptr;
@@ -119,6 +127,7 @@ class Robot : public Automation {
     std::deque<std::optional<std::string>> pickerAnswers_;
     std::vector<std::string> pickers_;
     std::string menuScreenshot_;
+    bool realMessageBoxes_ = false;
     std::vector<MessageRecord> messages_;
     std::vector<MenuRecord> menus_;
     std::vector<std::string> urls_;
