@@ -25,7 +25,8 @@ TEST(Clock, NowIsTheLocalTimeBetweenTwoReadingsOfTheSystemClock) {
     const LocalTime now = platform::clock::Now();
     const std::time_t after = std::time(nullptr);
     EXPECT_LE(before, ToCalendarTime(now));
-    EXPECT_GE(after, ToCalendarTime(now));
+    // time() reads a coarse clock that may still show the previous second.
+    EXPECT_GE(after + 1, ToCalendarTime(now));
     EXPECT_GE(now.millisecond, 0);
     EXPECT_LE(now.millisecond, 999);
 }
