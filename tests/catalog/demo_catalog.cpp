@@ -29,22 +29,6 @@ std::string FromHex(const std::string& hex) {
     return bytes;
 }
 
-std::string Decode(std::string_view text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '+') {
-            out += ' ';
-        } else if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 &&
-                   HexValue(text[i + 2]) >= 0) {
-            out += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
-            i += 2;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
 std::string PercentEncode(std::string_view text) {
     static const char digits[] = "0123456789ABCDEF";
     std::string out;
@@ -102,24 +86,6 @@ bool RecordedRequest::HasHeader(std::string_view name) const {
 
 Fields RecordedRequest::QueryFields() const { return ParseFields(Query()); }
 Fields RecordedRequest::FormFields() const { return ParseFields(body); }
-
-Fields ParseFields(std::string_view text) {
-    Fields fields;
-    while (!text.empty()) {
-        const std::size_t amp = text.find('&');
-        const std::string_view pair = text.substr(0, amp);
-        if (!pair.empty()) {
-            const std::size_t eq = pair.find('=');
-            if (eq == std::string_view::npos)
-                fields.emplace_back(Decode(pair), "");
-            else
-                fields.emplace_back(Decode(pair.substr(0, eq)), Decode(pair.substr(eq + 1)));
-        }
-        if (amp == std::string_view::npos) break;
-        text.remove_prefix(amp + 1);
-    }
-    return fields;
-}
 
 std::optional<std::string> FieldValue(const Fields& fields, std::string_view name) {
     for (const auto& field : fields)

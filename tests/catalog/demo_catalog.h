@@ -7,13 +7,15 @@
 #include <utility>
 #include <vector>
 
+#include "form_fields.h"     // catalogdemo::ParseFields, the server's own form decoder
 #include "sample_catalog.h"  // catalogdemo:: sample data, for expected values
 
 // A demo catalogue server (tools/catalog-demo) of the test's own, started on a
 // free port of 127.0.0.1 when constructed and killed when destroyed.
 namespace catalogtest {
 
-using Fields = std::vector<std::pair<std::string, std::string>>;
+using catalogdemo::Fields;
+using catalogdemo::ParseFields;
 
 // One request as the server received it, byte for byte.
 struct RecordedRequest {
@@ -82,8 +84,6 @@ class DemoCatalog {
     std::filesystem::path logFolder_;
 };
 
-// Decodes %XX and '+' of one query or form text into pairs.
-Fields ParseFields(std::string_view text);
 // The first value of `name` in `fields`, or nothing.
 std::optional<std::string> FieldValue(const Fields& fields, std::string_view name);
 
