@@ -10,6 +10,7 @@
 
 #include "catalog/catalog_api.h"
 #include "catalog/catalog_test_env.h"
+#include "testsupport/free_port.h"
 
 extern char** environ;
 
@@ -17,18 +18,6 @@ namespace {
 
 namespace api = catalog::CatalogApi;
 using catalog::PluginRecordList;
-
-int FreePort() {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    close(fd);
-    return ntohs(address.sin_port);
-}
 
 bool Accepts(int port) {
     const int fd = socket(AF_INET, SOCK_STREAM, 0);
@@ -46,7 +35,7 @@ class TinyProxy {
   public:
     TinyProxy(const std::filesystem::path& folder, const std::string& user,
               const std::string& password)
-        : port_(FreePort()), log_(folder / "tinyproxy.log") {
+        : port_(testsupport::FreeLoopbackPort()), log_(folder / "tinyproxy.log") {
         const std::filesystem::path config = folder / "tinyproxy.conf";
         testsupport::WriteHostFile(config, "Port " + std::to_string(port_) +
                                                "\nListen 127.0.0.1\nTimeout 30\nLogFile \"" +

@@ -1,12 +1,11 @@
 #include "catalog/qv_http_client.h"
 
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include "catalog/catalog_api.h"
 #include "catalog/catalog_test_env.h"
 #include "platform/files.h"
+#include "testsupport/free_port.h"
 
 namespace {
 
@@ -154,21 +153,9 @@ TEST_F(HttpClient, AnArchiveIsAFileAnswerWithTheArchiveBytes) {
               testsupport::ReadHostFile(catalogtest::DemoCatalog::ArchivePath(21)));
 }
 
-int UnusedPort() {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    close(fd);
-    return ntohs(address.sin_port);
-}
-
 TEST_F(HttpClient, ARefusedConnectionIsAConnectionError) {
     QvHttpClient client;
-    client.SetUrl("http://127.0.0.1:" + std::to_string(UnusedPort()) + "/api/");
+    client.SetUrl("http://127.0.0.1:" + std::to_string(testsupport::FreeLoopbackPort()) + "/api/");
     client.AddFormParam("method", "search");
     EXPECT_FALSE(client.Request());
     EXPECT_EQ(client.GetError(), "服务器连接错误！\r\n12029");
