@@ -9,6 +9,7 @@
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "support/message_box.h"
+#include "testsupport/message_recorder.h"
 #include "testsupport/temp_dir.h"
 
 namespace app {
@@ -21,14 +22,6 @@ const std::string kComment = "!Quorvex工具用插件注册文件";
 // A start directory in a temporary folder, and a recorder for every message.
 class Bootstrap : public ::testing::Test {
   protected:
-    Bootstrap() {
-        previous_ = support::SetMessageBoxHandler([this](const std::string& text, auto) {
-            messages.push_back(text);
-            return support::MessageAnswer::Ok;
-        });
-    }
-    ~Bootstrap() override { support::SetMessageBoxHandler(previous_); }
-
     std::string Win(std::string_view relative = "") const {
         std::string path = platform::files::ToWindowsPath(dir.path().string());
         if (!relative.empty()) path += "\\" + std::string(relative);
@@ -52,10 +45,8 @@ class Bootstrap : public ::testing::Test {
     bool HostExists(const char* name) const { return fs::exists(dir / name); }
 
     testsupport::TempDir dir;
-    std::vector<std::string> messages;
-
-  private:
-    support::MessageBoxHandler previous_;
+    testsupport::MessageRecorder recorder;
+    std::vector<std::string>& messages = recorder.texts;
 };
 
 std::string Utf8WithMark(std::string_view gbk) {

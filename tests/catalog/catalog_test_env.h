@@ -10,7 +10,7 @@
 #include "catalog/demo_catalog.h"
 #include "platform/codepage.h"
 #include "platform/module.h"
-#include "support/message_box.h"
+#include "testsupport/message_recorder.h"
 #include "testsupport/temp_dir.h"
 
 // A module folder of the test's own (with `config\` and `temp\`), the demo
@@ -22,15 +22,9 @@ class CatalogTest : public ::testing::Test {
         std::filesystem::create_directories(moduleDir / "temp");
         platform::SetExecutableFolderForTesting(moduleDir.path().string());
         catalog::SetCatalogHostForTesting(server.host());
-        previousHandler =
-            support::SetMessageBoxHandler([this](const std::string& text, support::MessageKind) {
-                messages.push_back(text);
-                return support::MessageAnswer::Ok;
-            });
     }
 
     ~CatalogTest() override {
-        support::SetMessageBoxHandler(previousHandler);
         catalog::SetCatalogHostForTesting("");
         platform::SetExecutableFolderForTesting("");
     }
@@ -55,8 +49,8 @@ class CatalogTest : public ::testing::Test {
 
     testsupport::TempDir moduleDir;
     catalogtest::DemoCatalog server;
-    std::vector<std::string> messages;
-    support::MessageBoxHandler previousHandler;
+    testsupport::MessageRecorder recorder;
+    std::vector<std::string>& messages = recorder.texts;
 };
 
 // UTF-8 to GBK, for comparing the sample data with records.

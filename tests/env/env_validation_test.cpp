@@ -8,6 +8,7 @@
 
 #include "platform/files.h"
 #include "support/message_box.h"
+#include "testsupport/message_recorder.h"
 #include "testsupport/temp_dir.h"
 
 namespace {
@@ -27,14 +28,7 @@ class Validation : public ::testing::Test {
         std::filesystem::create_directories(dir / U8(u8"插件"));
         testsupport::WriteHostFile(dir / "Creo 2.0/Parametric/bin/parametric.exe", "exe");
         testsupport::WriteHostFile(dir / "creo.ico", "ico");
-        previous = support::SetMessageBoxHandler(
-            [this](const std::string& text, support::MessageKind kind) {
-                messages.push_back(text);
-                EXPECT_EQ(kind, support::MessageKind::Warning);
-                return support::MessageAnswer::Ok;
-            });
     }
-    void TearDown() override { support::SetMessageBoxHandler(previous); }
 
     // The Windows form of a path inside the test folder (`relative` is UTF-8).
     std::string Windows(const std::string& relative) const {
@@ -60,12 +54,14 @@ class Validation : public ::testing::Test {
         const bool loud = ValidateEnvironment(entry, true);
         EXPECT_EQ(silent, loud);
         if (valid) *valid = loud;
+        for (support::MessageKind kind : recorder.kinds)
+            EXPECT_EQ(kind, support::MessageKind::Warning);
         return messages;
     }
 
     testsupport::TempDir dir;
-    std::vector<std::string> messages;
-    support::MessageBoxHandler previous;
+    testsupport::MessageRecorder recorder;
+    std::vector<std::string>& messages = recorder.texts;
 };
 
 TEST_F(Validation, AValidEnvironmentPassesSilently) {

@@ -30,16 +30,6 @@ std::string EncodeText(std::string_view gbk, FileEncoding encoding) {
     }
 }
 
-RegistrationFolder::RegistrationFolder() {
-    previous_ =
-        support::SetMessageBoxHandler([this](const std::string& text, support::MessageKind) {
-            messages.push_back(text);
-            return support::MessageAnswer::Ok;
-        });
-}
-
-RegistrationFolder::~RegistrationFolder() { support::SetMessageBoxHandler(previous_); }
-
 std::string RegistrationFolder::Win(std::string_view relative) const {
     std::string path = platform::files::ToWindowsPath(dir.path().string());
     if (!relative.empty()) path += "\\" + std::string(relative);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "registration/file_encoding.h"
-#include "support/message_box.h"
+#include "testsupport/message_recorder.h"
 #include "testsupport/temp_dir.h"
 
 namespace registration::testing {
@@ -19,9 +19,6 @@ std::string EncodeText(std::string_view gbk, FileEncoding encoding);
 // message shown meanwhile.
 class RegistrationFolder : public ::testing::Test {
   protected:
-    RegistrationFolder();
-    ~RegistrationFolder() override;
-
     // The Windows path of a file or folder inside the temporary folder.
     std::string Win(std::string_view relative = "") const;
     // The folder's Windows path with a trailing backslash.
@@ -33,10 +30,8 @@ class RegistrationFolder : public ::testing::Test {
     bool HostExists(std::string_view relative) const;
 
     testsupport::TempDir dir;
-    std::vector<std::string> messages;
-
-  private:
-    support::MessageBoxHandler previous_;
+    testsupport::MessageRecorder recorder;
+    std::vector<std::string>& messages = recorder.texts;
 };
 
 }  // namespace registration::testing
