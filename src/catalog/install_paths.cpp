@@ -1,9 +1,9 @@
 #include "catalog/install_paths.h"
 
+#include "support/gbk_text.h"
+
 namespace catalog {
 namespace {
-
-bool IsGbkLeadByte(unsigned char byte) { return byte >= 0x81 && byte <= 0xfe; }
 
 bool IsForbiddenInName(unsigned char byte) {
     return byte < 0x20 || byte == 0x7f ||
@@ -14,21 +14,18 @@ bool IsForbiddenInName(unsigned char byte) {
 
 bool IsSafeFolderName(std::string_view name) {
     if (name.find_first_not_of(". ") == std::string_view::npos) return false;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(name[i]);
-        if (IsGbkLeadByte(byte) && i + 1 < name.size()) {
-            ++i;  // the second byte of a GBK character
-        } else if (IsForbiddenInName(byte)) {
-            return false;
-        }
+    // Only a single-byte character can be forbidden: a second byte may be a backslash.
+    for (std::size_t i = 0; i < name.size();) {
+        const std::size_t length = support::GbkCharacterLength(name, i);
+        if (length == 1 && IsForbiddenInName(static_cast<unsigned char>(name[i]))) return false;
+        i += length;
     }
     return true;
 }
 
 std::string InstallFolder(std::string_view pluginFolder, std::string_view groupName,
                           std::string_view pluginName) {
-    std::string folder(pluginFolder);
-    if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') folder += '\\';
+    std::string folder = support::WithTrailingSeparator(pluginFolder);
     folder.append(groupName).append("\\").append(pluginName).append("\\");
     return folder;
 }

@@ -72,8 +72,7 @@ std::u16string GbkToWide(std::string_view bytes) {
         const auto b = static_cast<unsigned char>(bytes[i]);
         if (b < 0x80) {
             out.push_back(b);
-        } else if (IsLeadByte(b) && i + 1 < bytes.size() &&
-                   IsTrailByte(static_cast<unsigned char>(bytes[i + 1]))) {
+        } else if (GbkCharacterLength(bytes, i) == 2) {
             const char16_t w = gbk.decode[b << 8 | static_cast<unsigned char>(bytes[i + 1])];
             out.push_back(w ? w : u'?');
             ++i;
@@ -206,6 +205,12 @@ std::string WideToGbk(std::u16string_view wide) {
 }
 
 }  // namespace
+
+std::size_t GbkCharacterLength(std::string_view bytes, std::size_t at) {
+    const bool pair = at + 1 < bytes.size() && IsLeadByte(static_cast<unsigned char>(bytes[at])) &&
+                      IsTrailByte(static_cast<unsigned char>(bytes[at + 1]));
+    return pair ? 2 : 1;
+}
 
 std::u16string ToWide(CodePage page, std::string_view bytes) {
     return page == CodePage::Utf8 ? Utf8ToWide(bytes) : GbkToWide(bytes);

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "platform/codepage.h"
 #include "platform/files.h"
 
 extern char** environ;
@@ -15,16 +16,11 @@ namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-bool IsGbkLeadByte(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte >= 0x81 && byte <= 0xfe;
-}
-
 // Copies one character at `i` into `out`: both bytes of a GBK character.
 void CopyCharacter(std::string_view line, std::size_t& i, std::string& out) {
-    out += line[i];
-    if (IsGbkLeadByte(line[i]) && i + 1 < line.size()) out += line[++i];
-    ++i;
+    const std::size_t length = codepage::GbkCharacterLength(line, i);
+    out.append(line.substr(i, length));
+    i += length;
 }
 
 // The program name: up to the next blank, or between two double quotes.

@@ -5,6 +5,7 @@
 #include "registration/text_file.h"
 #include "registration/text_rules.h"
 #include "support/ansi_case.h"
+#include "support/gbk_text.h"
 #include "support/message_box.h"
 
 namespace registration {
@@ -18,9 +19,7 @@ bool IsComment(std::string_view line) { return !line.empty() && line.front() == 
 // protk.dat in the folder of `configPro` (up to and including its last '\'),
 // created empty when it is missing but its folder exists.
 std::string DefaultRegistrationFileBeside(std::string_view configPro) {
-    const std::size_t slash = configPro.rfind('\\');
-    const std::string folder(slash == std::string_view::npos ? std::string_view()
-                                                             : configPro.substr(0, slash + 1));
+    const std::string folder(support::FolderPart(configPro));
     const std::string path = folder + std::string(kDefaultFileName);
     const bool folderExists = folder.empty() || platform::files::IsDirectory(folder);
     if (folderExists && !platform::files::Exists(path)) platform::files::WriteFile(path, "");

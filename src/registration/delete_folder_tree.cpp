@@ -3,15 +3,13 @@
 #include <string>
 
 #include "platform/files.h"
+#include "support/gbk_text.h"
 
 namespace registration {
 namespace {
 
 std::string ChildPath(std::string_view folder, std::string_view name) {
-    std::string path(folder);
-    if (path.back() != '\\' && path.back() != '/') path += '\\';
-    path += name;
-    return path;
+    return support::WithTrailingSeparator(folder) + std::string(name);
 }
 
 void DeleteContents(std::string_view folder) {

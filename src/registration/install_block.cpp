@@ -1,6 +1,7 @@
 #include "registration/registration_file.h"
 #include "registration/text_file.h"
 #include "registration/text_rules.h"
+#include "support/gbk_text.h"
 
 namespace registration::RegistrationFile {
 namespace {
@@ -29,8 +30,7 @@ std::vector<std::string> SplitAtLineEnds(std::string_view text) {
 std::string BuildInstallBlock(std::string_view text, std::string_view folder,
                               std::int32_t instanceId) {
     if (text.empty() || folder.empty()) return {};
-    std::string base(folder);
-    if (base.back() != '\\' && base.back() != '/') base += '\\';
+    const std::string base = support::WithTrailingSeparator(folder);
     std::string block;
     for (const std::string& piece : SplitAtLineEnds(text)) {
         if (StartsWithNoCase(piece, "exec_file")) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "support/ansi_case.h"
+#include "support/gbk_text.h"
 
 namespace registration {
 namespace {
@@ -38,7 +39,7 @@ std::string ToBackslashes(std::string_view path) {
 
 std::string NormalizedFolder(std::string_view folder) {
     std::string out = ToBackslashes(folder);
-    if (out.empty() || out.back() != '\\') out += '\\';
+    if (!support::EndsWithSeparator(out)) out += '\\';
     return out;
 }
 

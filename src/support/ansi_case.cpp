@@ -1,16 +1,14 @@
 #include "support/ansi_case.h"
 
+#include "support/gbk_text.h"
+
 namespace support {
 
 std::string AnsiLower(std::string_view text) {
     std::string out(text);
-    for (size_t i = 0; i < out.size(); ++i) {
-        const auto b = static_cast<unsigned char>(out[i]);
-        if (b >= 0x81 && b <= 0xFE && i + 1 < out.size()) {
-            ++i;  // skip the trail byte of a double-byte character
-        } else if (b >= 'A' && b <= 'Z') {
-            out[i] = static_cast<char>(b - 'A' + 'a');
-        }
+    // The second byte of a double-byte character is never lowered.
+    for (size_t i = 0; i < out.size(); i += GbkCharacterLength(out, i)) {
+        if (out[i] >= 'A' && out[i] <= 'Z') out[i] = static_cast<char>(out[i] - 'A' + 'a');
     }
     return out;
 }

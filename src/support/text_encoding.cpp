@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "platform/codepage.h"
+#include "support/gbk_text.h"
 
 namespace support {
 namespace {
@@ -10,9 +11,6 @@ namespace {
 using platform::codepage::CodePage;
 using platform::codepage::FromWide;
 using platform::codepage::ToWide;
-
-bool IsGbkLeadByte(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
-bool IsGbkTrailByte(unsigned char b) { return b >= 0x40 && b <= 0xFE && b != 0x7F; }
 
 std::optional<unsigned> HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -35,14 +33,6 @@ std::optional<unsigned> HexNumber(std::string_view text, size_t at, size_t count
 
 bool StartsEscape(std::string_view text, size_t i) {
     return text[i] == '\\' && i + 1 < text.size() && (text[i + 1] == 'u' || text[i + 1] == 'U');
-}
-
-// Bytes of the GBK character that starts at `i`: two for a lead byte followed
-// by a trail byte, else one.
-size_t GbkCharacterLength(std::string_view text, size_t i) {
-    const bool pair = IsGbkLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size() &&
-                      IsGbkTrailByte(static_cast<unsigned char>(text[i + 1]));
-    return pair ? 2 : 1;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "registration/config_pro.h"
 #include "registration/registration_snapshot.h"
+#include "support/gbk_text.h"
 #include "support/message_box.h"
 #include "support/size_text.h"
 #include "ui/about.h"
@@ -75,11 +76,7 @@ const Column kColumns[] = {
 std::string Decimal(int value) { return std::to_string(value); }
 
 // The start directory with its trailing backslash.
-std::string StartDirectory() {
-    std::string folder = env::CurrentEnv.spath;
-    if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') folder += '\\';
-    return folder;
-}
+std::string StartDirectory() { return support::WithTrailingSeparator(env::CurrentEnv.spath); }
 
 // The registered state can be told only when config.pro exists and so does
 // the first registration file it names (or protk.dat beside it).

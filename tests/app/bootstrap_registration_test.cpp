@@ -167,6 +167,25 @@ TEST_F(Bootstrap, AStartDirectoryWithAChineseName) {
               kComment + "\r\nprotkdat " + target);
 }
 
+// 誠, 謀 and 衆 end in the byte 5C, which is no backslash: the files go inside.
+TEST_F(Bootstrap, AStartDirectoryEndingInABackslashTrailByte) {
+    for (const char* name : {"誠", "謀", "衆"}) {
+        const std::string start = Win("gbk\\" + std::string(name));
+        EXPECT_EQ(OwnRegistrationFilePath(start), start + "\\qvxreg.dat");
+        const fs::path folder = platform::files::ToHostPath(start);
+        fs::create_directories(folder);
+        BootstrapRegistration(start);
+        EXPECT_EQ(testsupport::ReadHostFile(folder / "config.pro"),
+                  kComment + "\r\nprotkdat " + start + "\\qvxreg.dat")
+            << name;
+        EXPECT_TRUE(fs::exists(folder / "qvxreg.dat")) << name;
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir / "gbk"), fs::directory_iterator()), 1)
+            << name << ": nothing beside the folder";
+        fs::remove_all(dir / "gbk");
+    }
+    EXPECT_TRUE(messages.empty());
+}
+
 TEST_F(Bootstrap, WorksOnTheCurrentEnvironmentsStartDirectory) {
     const env::EnvEntry saved = env::CurrentEnv;
     env::CurrentEnv.spath = Folder();

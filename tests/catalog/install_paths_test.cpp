@@ -15,14 +15,19 @@ TEST(InstallPaths, ArchiverCommandLineByteForByte) {
 TEST(InstallPaths, InstallFolderAddsAMissingBackslash) {
     EXPECT_EQ(catalog::InstallFolder("D:\\P", "常用", "测量"), "D:\\P\\常用\\测量\\");
     EXPECT_EQ(catalog::InstallFolder("D:/P/", "g", "p"), "D:/P/g\\p\\");
+    // 誠 and 衆 end in the byte 5C, which is no backslash.
+    EXPECT_EQ(catalog::InstallFolder("D:\\P\\誠", "g", "p"), "D:\\P\\誠\\g\\p\\");
+    EXPECT_EQ(catalog::InstallFolder("D:\\P\\衆\\", "g", "p"), "D:\\P\\衆\\g\\p\\");
 }
 
 TEST(InstallPaths, SafeFolderNames) {
     for (const char* name : {"tools", "测量", "a.b", "..a", "v1.0 beta", "\x81\x5c", "\x81\x7c"}) {
         EXPECT_TRUE(catalog::IsSafeFolderName(name)) << name;
     }
-    for (const char* name : {"", ".", "..", "...", " ", ". .", "a\\b", "a/b", "C:", "a*", "a?",
-                             "a\"b", "a<", "a>", "a|b", "a\tb", "a\rb", "\x7f", "测\\"}) {
+    for (const char* name : {"",     ".",    "..",   "...",   " ",    ". .", "a\\b", "a/b",
+                             "C:",   "a*",   "a?",   "a\"b",  "a<",   "a>",  "a|b",  "a\tb",
+                             "a\rb", "\x7f", "测\\", "\x81/", "\x81:"}) {  // a lead byte without
+                                                                           // its second byte
         EXPECT_FALSE(catalog::IsSafeFolderName(name)) << name;
     }
 }

@@ -82,4 +82,17 @@ TEST_F(PathMapping, NamesWithBackslashTrailBytesStayWhole) {
     EXPECT_EQ(files::ReadFile(name).value_or(""), "z");
 }
 
+TEST_F(PathMapping, FoldersEndingInABackslashTrailByte) {
+    // 誠 is D5 5C: the path becomes UTF-8 before it is split, so the 5C stays in the name.
+    ASSERT_TRUE(files::CreateDirectory("D:\\誠"));
+    ASSERT_TRUE(files::WriteFile("D:\\誠\\a.txt", "a"));
+    EXPECT_TRUE(files::IsDirectory("D:\\誠"));
+    EXPECT_EQ(files::ToHostPath("D:\\誠"), (dir / U8(u8"誠")).string());
+    EXPECT_EQ(files::ToHostPath("D:\\誠\\"), (dir / U8(u8"誠")).string() + "/");
+    const auto entries = files::ListDirectory("D:\\誠");
+    ASSERT_TRUE(entries);
+    ASSERT_EQ(entries->size(), 1u);
+    EXPECT_EQ(entries->front().name, "a.txt");
+}
+
 }  // namespace

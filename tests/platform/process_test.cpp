@@ -35,6 +35,8 @@ TEST(SplitCommandLine, FollowsTheWindowsQuotingRules) {
         // 表 is B1 ED and 誠 is D5 5C in GBK: a 5C second byte is no backslash.
         {"p \"\xd5\\\" x", {"p", "\xd5\\", "x"}},
         {"\"\xd5\\\" x", {"\xd5\\", "x"}},
+        // 0x81 leads a character only with a second byte from 0x40 up: a quote after it counts.
+        {"p \"\x81\" x", {"p", "\x81", "x"}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(platform::process::SplitCommandLine(c.line), c.expected) << c.line;

@@ -104,6 +104,21 @@ TEST_F(ConfigPro, RegistrationFilesInFileOrderThenTheDefault) {
     EXPECT_EQ(Read("protk.dat"), "");  // the default file is created empty
 }
 
+// 誠 is D5 5C and 謀 D6 5C in GBK: their second byte is no backslash.
+TEST_F(ConfigPro, StartDirectoryEndingInABackslashTrailByte) {
+    using testsupport::U8;
+    Write(U8(u8"gbk/誠/config.pro"), "search_path x");
+    Files files;
+    EXPECT_TRUE(FindRegistrationFiles(Win("gbk\\誠"), files));
+    EXPECT_EQ(files, Files{Win("gbk\\誠\\protk.dat")});
+    EXPECT_TRUE(HostExists(U8(u8"gbk/誠/protk.dat")));
+    EXPECT_FALSE(HostExists(U8(u8"gbk/誠protk.dat")));
+
+    Write(U8(u8"謀.pro"), "protkdat ");
+    EXPECT_EQ(GetConfigProValue(Win("謀.pro"), "protkdat"), Win("protk.dat"));
+    EXPECT_TRUE(HostExists("protk.dat"));
+}
+
 TEST_F(ConfigPro, NoListWithoutStartDirectoryOrConfigPro) {
     Files files = {"stale"};
     EXPECT_FALSE(FindRegistrationFiles(Win("missing"), files));

@@ -42,6 +42,21 @@ TEST_F(FolderDelete, LinksGoButWhatTheyPointAtStays) {
     EXPECT_EQ(testsupport::ReadHostFile(outside / "precious/keep.txt"), "p");
 }
 
+// 誠 is D5 5C in GBK: its second byte is a backslash.
+TEST_F(FolderDelete, NamesEndingInABackslashTrailByte) {
+    using testsupport::U8;
+    Write(U8(u8"plug/誠/a.txt"), "a");
+    Write(U8(u8"plug/誠/謀/b.txt"), "b");
+    EXPECT_TRUE(DeleteFolderTree(Win("plug")));
+    EXPECT_FALSE(HostExists("plug"));
+
+    Write(U8(u8"del/誠/a.txt"), "inside");
+    Write(U8(u8"del/誠a.txt"), "beside");
+    EXPECT_TRUE(DeleteFolderTree(Win("del\\誠")));
+    EXPECT_FALSE(HostExists(U8(u8"del/誠")));
+    EXPECT_EQ(Read(U8(u8"del/誠a.txt")), "beside");
+}
+
 TEST_F(FolderDelete, PathsLongerThan260Bytes) {
     std::string relative;
     for (int i = 0; i < 12; ++i) {

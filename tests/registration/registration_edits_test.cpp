@@ -39,6 +39,12 @@ TEST(BuildInstallBlock, PutsTheFolderBeforeThePathsAndAddsTheInstance) {
         {"leading blank lines vanish, inner ones stay, stray cr kept",
          "\n\nNAME x\r\n\nkey v\r\r\nEND", "F", 5, "NAME x\r\n\r\nkey v\r\r\nEND"},
         {"no text_dir, no instance", "NAME x\nEND", "F", 5, "NAME x\r\nEND"},
+        // 誠, 謀 and 衆 end in the byte 5C, which is no backslash.
+        {"folder ending in 誠", "EXEC_FILE demo.dll", "D:\\P\\誠", 0,
+         "EXEC_FILE\tD:\\P\\誠\\demo.dll"},
+        {"folder ending in 謀", "TEXT_DIR text", "D:\\P\\謀", 0, "TEXT_DIR\tD:\\P\\謀\\text"},
+        {"folder ending in 衆\\", "EXEC_FILE a.dll", "D:\\P\\衆\\", 0,
+         "EXEC_FILE\tD:\\P\\衆\\a.dll"},
         {"empty text", "", "F", 5, ""},
         {"empty folder", plain, "", 5, ""},
     };

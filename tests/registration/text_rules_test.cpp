@@ -39,5 +39,21 @@ TEST(IsSamePath, ComparesSlashesAndLetterCaseOnly) {
     for (const Case& c : cases) EXPECT_EQ(IsSamePath(c.a, c.b), c.same) << c.a << " / " << c.b;
 }
 
+TEST(NormalizedFolder, TurnsSlashesAndEndsInOneBackslash) {
+    struct Case {
+        std::string in, out;
+    };
+    const Case cases[] = {
+        {"D:/PTC/Work", "D:\\PTC\\Work\\"},
+        {"D:\\PTC\\Work\\", "D:\\PTC\\Work\\"},
+        {"D:\\PTC\\Work/", "D:\\PTC\\Work\\"},
+        // 誠, 謀 and 衆 end in the byte 5C, which is no backslash.
+        {"D:\\gbk\\誠", "D:\\gbk\\誠\\"},
+        {"D:/gbk/謀", "D:\\gbk\\謀\\"},
+        {"D:\\gbk\\衆\\", "D:\\gbk\\衆\\"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(NormalizedFolder(c.in), c.out) << c.in;
+}
+
 }  // namespace
 }  // namespace registration

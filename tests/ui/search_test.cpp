@@ -94,6 +94,22 @@ TEST_F(SearchWindow, KeywordSearchFillsEveryColumnAndTellsRegisteredPlugins) {
     EXPECT_TRUE(robot.MessageTexts().empty());
 }
 
+// 誠 is D5 5C in GBK: a start directory ending in it still needs its backslash.
+TEST_F(SearchWindow, TellsRegisteredPluginsInAStartDirectoryEndingInABackslashTrailByte) {
+    Register({"QVMEASURE"});
+    const std::filesystem::path start = dir / testsupport::U8(u8"誠");
+    std::filesystem::rename(dir / "Work", start);
+    env::CurrentEnv.spath = platform::files::ToWindowsPath(start.string());
+    Run([&](RobotDialog& d) {
+        Answer("search", kTwoRecords);
+        d.Click(IDC_SEARCH_BUTTON);
+        ASSERT_EQ(d.RowCount(IDC_RESULT_LIST), 2);
+        EXPECT_EQ(d.Cell(IDC_RESULT_LIST, 0, 10), "已安装");
+        d.CloseBox();
+    });
+    EXPECT_TRUE(robot.MessageTexts().empty());
+}
+
 TEST_F(SearchWindow, EmptyAnswerKeepsTheRowsButTheirCommandsDoNothing) {
     Run([&](RobotDialog& d) {
         const int rows = d.RowCount(IDC_RESULT_LIST);
