@@ -1,5 +1,6 @@
 #include "registration/block_grammar.h"
 
+#include <algorithm>
 #include <array>
 #include <climits>
 
@@ -36,10 +37,10 @@ constexpr std::array<std::string_view, kKeyCount> kLowerKeys = {
     "fail_tol",    "exec_file",      "text_dir",           "unicode_encoding", "delay_start",
     "description", "allow_stop",     "revision",           "#instance_id"};
 
-// The line after the first name line of `lowerName`, or lines.size().
-std::size_t BlockBodyStart(const std::vector<std::string>& lines, std::string_view lowerName) {
+// The line after the first name line of the block `name`, or lines.size().
+std::size_t BlockBodyStart(const std::vector<std::string>& lines, const BlockNameMatch& name) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (IsNameLineOf(lines[i], lowerName)) return i + 1;
+        if (name.Matches(lines[i])) return i + 1;
     }
     return lines.size();
 }
@@ -51,8 +52,7 @@ std::array<std::string, N> ScanBlock(const std::vector<std::string>& lines, std:
                                      const std::array<std::string_view, N>& lowerKeys) {
     std::array<std::string, N> values;
     std::array<bool, N> found{};
-    const std::string lowerName = support::AnsiLower(name);
-    for (std::size_t i = BlockBodyStart(lines, lowerName); i < lines.size(); ++i) {
+    for (std::size_t i = BlockBodyStart(lines, BlockNameMatch(name)); i < lines.size(); ++i) {
         const std::string& line = lines[i];
         if (IsNameLine(line)) continue;
         for (std::size_t k = 0; k < N; ++k) {
@@ -93,10 +93,6 @@ std::string BlockNameOf(std::string_view nameLine) {
     return TrimBlanks(DropPrefix(nameLine, kName.size() + 1));
 }
 
-bool IsNameLineOf(std::string_view line, std::string_view lowerName) {
-    return IsNameLine(line) && support::AnsiLower(BlockNameOf(line)) == lowerName;
-}
-
 std::optional<std::string> KeyValueOf(std::string_view line, std::string_view lowerKey) {
     if (line.size() <= lowerKey.size() || !StartsWithNoCase(line, lowerKey)) return std::nullopt;
     const char separator = line[lowerKey.size()];
@@ -104,9 +100,12 @@ std::optional<std::string> KeyValueOf(std::string_view line, std::string_view lo
     return TrimBlanks(line.substr(lowerKey.size() + 1));
 }
 
-bool IsBlockNamed(std::string_view line, std::string_view lowerTrimmedName) {
-    return IsNameLine(line) &&
-           support::AnsiLower(TrimBlanks(BlockNameOf(line))) == lowerTrimmedName;
+BlockNameMatch::BlockNameMatch(std::string_view name)
+    : key_(support::AnsiLower(TrimBlanks(name))) {}
+
+bool BlockNameMatch::Matches(std::string_view line) const {
+    return !key_.empty() && IsNameLine(line) &&
+           support::AnsiLower(TrimBlanks(BlockNameOf(line))) == key_;
 }
 
 std::vector<std::string> BlockNames(const std::vector<std::string>& lines) {
@@ -118,12 +117,9 @@ std::vector<std::string> BlockNames(const std::vector<std::string>& lines) {
 }
 
 bool HasBlock(const std::vector<std::string>& lines, std::string_view name) {
-    const std::string lowerName = support::AnsiLower(TrimBlanks(name));
-    if (lowerName.empty()) return false;
-    for (const std::string& line : lines) {
-        if (IsBlockNamed(line, lowerName)) return true;
-    }
-    return false;
+    const BlockNameMatch match(name);
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& line) { return match.Matches(line); });
 }
 
 std::string BlockValue(const std::vector<std::string>& lines, std::string_view name,

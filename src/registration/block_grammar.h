@@ -20,16 +20,21 @@ bool IsEndLine(std::string_view line);
 // trimmed, in its written case.
 std::string BlockNameOf(std::string_view nameLine);
 
-// True when `line` is a name line whose lowered name is `lowerName`: the rule
-// by which key values are looked up.
-bool IsNameLineOf(std::string_view line, std::string_view lowerName);
+// The one rule by which every reader and every edit finds the block a name
+// means: a name line whose name, trimmed once more and lowered, equals the
+// name asked for, trimmed and lowered. The second trim matters because
+// trimming blanks before tabs can leave a blank that a second pass removes
+// ("name \t x" has the name " x", which is the block "x"). The first such
+// block of a file is the one meant.
+class BlockNameMatch {
+  public:
+    explicit BlockNameMatch(std::string_view name);
+    // True when `line` opens the block meant; never for a blank name.
+    bool Matches(std::string_view line) const;
 
-// True when `line` is a name line whose name, trimmed once more and lowered,
-// is `lowerTrimmedName`: the rule by which a block is found (HasBlock) and
-// then edited. The second trim matters because trimming blanks before tabs
-// can leave a blank that a second pass removes ("name \t x" has the name
-// " x").
-bool IsBlockNamed(std::string_view line, std::string_view lowerTrimmedName);
+  private:
+    std::string key_;
+};
 
 // The trimmed value when the lowered line begins with `lowerKey` followed by a
 // blank or a tab.
@@ -38,12 +43,12 @@ std::optional<std::string> KeyValueOf(std::string_view line, std::string_view lo
 // The names of all name lines, in file order, duplicates kept.
 std::vector<std::string> BlockNames(const std::vector<std::string>& lines);
 
-// True when a name line is IsBlockNamed for the trimmed, lowered `name`.
+// True when a line opens a block that BlockNameMatch finds for `name`.
 bool HasBlock(const std::vector<std::string>& lines, std::string_view name);
 
-// The value of `key` in the first block named `name` (lowered, not trimmed).
-// Once inside that block, the search runs until an end line, so a block
-// without its end line lets it run on into the next block.
+// The value of `key` in the first block named `name`. Once inside that block,
+// the search runs until an end line, so a block without its end line lets it
+// run on into the next block.
 std::string BlockValue(const std::vector<std::string>& lines, std::string_view name,
                        std::string_view key);
 

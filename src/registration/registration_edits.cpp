@@ -12,10 +12,6 @@ namespace {
 
 constexpr std::string_view kOwnFileName = "qvxreg.dat";
 
-// The name the edits look for: trimmed and lowered, as HasBlock compares, so
-// that the block edited is the block HasBlock found.
-std::string LowerBlockName(std::string_view name) { return support::AnsiLower(TrimBlanks(name)); }
-
 // The whole file's lines when it holds block `name`; nothing otherwise (also
 // when it is missing or could not be read completely).
 std::optional<std::vector<std::string>> LinesWithBlock(std::string_view path,
@@ -26,13 +22,14 @@ std::optional<std::vector<std::string>> LinesWithBlock(std::string_view path,
     return lines;
 }
 
-// Every line, with the first block `lowerName` (name line to end line, or to
-// the end of the file) given to `replacement`.
-std::string Rewritten(const std::vector<std::string>& lines, std::string_view lowerName,
+// Every line, with the first block `name` (name line to end line, or to the
+// end of the file) given to `replacement`.
+std::string Rewritten(const std::vector<std::string>& lines, std::string_view name,
                       std::string_view replacement) {
+    const grammar::BlockNameMatch match(name);
     std::string text;
     std::size_t i = 0;
-    for (; i < lines.size() && !grammar::IsBlockNamed(lines[i], lowerName); ++i) {
+    for (; i < lines.size() && !match.Matches(lines[i]); ++i) {
         AppendLine(text, lines[i]);
     }
     if (i < lines.size()) {
@@ -64,14 +61,14 @@ Outcome Written(bool written) { return written ? Outcome::Done : Outcome::Failed
 Outcome ReplaceExisting(std::string_view path, std::string_view name, std::string_view block) {
     const auto lines = LinesWithBlock(path, name);
     if (!lines) return Outcome::NoBlock;
-    return Written(RewriteTextFile(path, Rewritten(*lines, LowerBlockName(name), block)));
+    return Written(RewriteTextFile(path, Rewritten(*lines, name, block)));
 }
 
 Outcome SetValue(std::string_view path, std::string_view name, std::string_view key,
                  std::string_view value) {
     const auto lines = LinesWithBlock(path, name);
     if (!lines) return Outcome::NoBlock;
-    const std::string lowerName = LowerBlockName(name);
+    const grammar::BlockNameMatch match(name);
     const std::string lowerKey = support::AnsiLower(key);
     const std::string keyLine = std::string(key) + "\t" + std::string(value);
     enum class State { Before, Inside, After } state = State::Before;
@@ -86,7 +83,7 @@ Outcome SetValue(std::string_view path, std::string_view name, std::string_view 
             state = State::After;
         } else {
             AppendLine(text, line);
-            if (state == State::Before && grammar::IsBlockNamed(line, lowerName)) {
+            if (state == State::Before && match.Matches(line)) {
                 state = State::Inside;
             }
         }
@@ -100,7 +97,7 @@ Outcome SetValue(std::string_view path, std::string_view name, std::string_view 
 Outcome Remove(std::string_view path, std::string_view name) {
     const auto lines = LinesWithBlock(path, name);
     if (!lines) return Outcome::NoBlock;
-    return Written(RewriteTextFile(path, Rewritten(*lines, LowerBlockName(name), {})));
+    return Written(RewriteTextFile(path, Rewritten(*lines, name, {})));
 }
 
 // Runs `edit` on the files in list order until one holds the block.
@@ -122,7 +119,7 @@ bool ReplaceBlock(std::string_view path, std::string_view name, std::string_view
     const auto lines = ReadWholeTextLines(path);
     if (!lines) return false;  // never replace what could not be read
     if (grammar::HasBlock(*lines, name)) {
-        return RewriteTextFile(path, Rewritten(*lines, LowerBlockName(name), block));
+        return RewriteTextFile(path, Rewritten(*lines, name, block));
     }
     if (!create) return false;
     std::string text;

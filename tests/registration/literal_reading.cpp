@@ -78,16 +78,19 @@ bool IsRegistered(const std::vector<std::string>& files, std::string_view name) 
     return false;
 }
 
+// The block is the one HasBlock finds: names compare as HasBlock compares them,
+// the name asked for trimmed, the name read trimmed once more.
 std::string GetBlockValue(std::string_view path, std::string_view name, std::string_view key) {
-    if (path.empty() || name.empty() || key.empty() || !platform::files::Exists(path)) return {};
-    const std::string lowerName = AnsiLower(name);
+    const std::string wanted = TrimBlanks(name);
+    if (path.empty() || wanted.empty() || key.empty() || !platform::files::Exists(path)) return {};
+    const std::string lowerName = AnsiLower(wanted);
     const std::string lowerKey = AnsiLower(key);
     bool inside = false;
     std::string value;
     for (const std::string& line : Lines(path)) {
         const std::string lowered = AnsiLower(line);
         if (BeginsWith(lowered, "name")) {
-            if (AnsiLower(TrimBlanks(Mid(line, 5))) == lowerName) inside = true;
+            if (AnsiLower(TrimBlanks(TrimBlanks(Mid(line, 5)))) == lowerName) inside = true;
         } else if (inside) {
             if (BeginsWith(lowered, lowerKey + " ") || BeginsWith(lowered, lowerKey + "\t")) {
                 value = Mid(line, lowerKey.size() + 1);

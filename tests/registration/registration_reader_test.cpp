@@ -93,9 +93,10 @@ TEST_F(RegistrationReading, KeyValuesInsideTheFirstBlockOfTheName) {
         {"FIRST", "DELAY_START", "TRUE"},
         {"first", "revision", ""},  // not a key without its separator, nor indented
         {"open", "startup", "dll"},
-        {"open", "revision", " 2.0 "},  // from the next block
-        {"next", "revision", " 2.0 "},  // blanks first, then tabs: inner blanks stay
-        {" next", "revision", ""},      // the name is not trimmed here
+        {"open", "revision", " 2.0 "},     // from the next block
+        {"next", "revision", " 2.0 "},     // blanks first, then tabs: inner blanks stay
+        {" next\t", "revision", " 2.0 "},  // the name asked for is trimmed, as HasBlock does
+        {" ", "startup", ""},
         {"missing", "startup", ""},
         {"", "startup", ""},
         {"first", "", ""},
@@ -192,19 +193,21 @@ TEST_F(RegistrationReading, FindEntryNeedsAStartupAndPrefersTheFirstFile) {
     EXPECT_EQ(entry.revision, "untouched");
 }
 
-TEST_F(RegistrationReading, TheBlockTestTrimsNamesTwiceTheValueLookupOnce) {
+TEST_F(RegistrationReading, NamesAreTrimmedTwiceByTheBlockTestAndTheValueLookup) {
     // "name", blank, tab, blank, "x": the name read is " x" (blanks go before
-    // tabs). The block test trims it again and finds "x"; the key lookup does not.
+    // tabs). Trimmed again it is "x", for the block test and the key lookup alike.
     Write("a.dat", "name \t x\r\nSTARTUP dll\r\nEND");
     Names names;
     RF::ReadBlockNames(Win("a.dat"), names);
     EXPECT_EQ(names, Names{" x"});
     EXPECT_TRUE(RF::HasBlock(Win("a.dat"), "x"));
-    EXPECT_EQ(RF::GetBlockValue(Win("a.dat"), "x", "startup"), "");
+    EXPECT_EQ(RF::GetBlockValue(Win("a.dat"), "x", "startup"), "dll");
     EXPECT_EQ(RF::GetBlockValue(Win("a.dat"), " x", "startup"), "dll");
+    EXPECT_EQ(RF::GetBlockValue(Win("a.dat"), " ", "startup"), "");
     RegistrationEntry entry;
-    EXPECT_FALSE(RF::FindEntry({Win("a.dat")}, "x", entry));
+    EXPECT_TRUE(RF::FindEntry({Win("a.dat")}, "x", entry));
     EXPECT_EQ(entry.name, "x");
+    EXPECT_EQ(entry.startup, "dll");
 }
 
 TEST_F(RegistrationReading, EncodedFilesReadLikeAnsi) {
