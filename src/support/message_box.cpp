@@ -7,13 +7,19 @@ namespace support {
 namespace {
 
 std::mutex handlerMutex;
-MessageBoxHandler currentHandler;
+
+// Made on first use, so that a handler installed before this file's globals
+// are initialised cannot be wiped by them.
+MessageBoxHandler& CurrentHandler() {
+    static MessageBoxHandler handler;
+    return handler;
+}
 
 MessageAnswer Show(std::string_view text, MessageKind kind) {
     MessageBoxHandler handler;
     {
         std::lock_guard lock(handlerMutex);
-        handler = currentHandler;
+        handler = CurrentHandler();
     }
     if (!handler) return kind == MessageKind::Question ? MessageAnswer::No : MessageAnswer::Ok;
     return handler(std::string(text), kind);
@@ -23,7 +29,7 @@ MessageAnswer Show(std::string_view text, MessageKind kind) {
 
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler) {
     std::lock_guard lock(handlerMutex);
-    return std::exchange(currentHandler, std::move(handler));
+    return std::exchange(CurrentHandler(), std::move(handler));
 }
 
 void ShowMessage(std::string_view text) { Show(text, MessageKind::Warning); }

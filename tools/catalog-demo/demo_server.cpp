@@ -267,10 +267,15 @@ struct DemoServer::State {
         auto api = [this](const httplib::Request& req, httplib::Response& res) {
             HandleApi(req, res);
         };
-        server.Post("/api/?", api);
-        server.Get("/api/?", api);
+        // A request through a proxy names the server in its target
+        // ("http://host:port/api/"); the catalogue then acts as that proxy, so
+        // a tool configured with a proxy on this port reaches it whatever host
+        // it was built for.
+        const std::string absolute = "(?:http://[^/]+)?";
+        server.Post(absolute + "/api/?", api);
+        server.Get(absolute + "/api/?", api);
         server.Get(
-            "/api/exhibition\\.php",
+            absolute + "/api/exhibition\\.php",
             [this](const httplib::Request& req, httplib::Response& res) { HandlePage(req, res); });
 
         auto control = [this](const std::string& path, auto handler) {

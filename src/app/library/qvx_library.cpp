@@ -6,22 +6,30 @@
 
 namespace {
 
-// The application object: its construction at load time is the library's
-// initialisation. When the window system or the network cannot start, the
-// library stays loaded but unusable: MainDlg says so and returns at once.
-struct CqvxApp {
-    CqvxApp() : started(app::InitInstance()) {
-        if (!started)
+// The application object. It starts the window system and the network on the
+// first MainDlg call, not when the library is loaded: nothing heavy runs while
+// the loader holds its lock, and every other file's globals are ready by then.
+// When either cannot start, MainDlg says so and returns at once.
+class CqvxApp {
+  public:
+    CqvxApp() : started_(app::InitInstance()) {
+        if (!started_)
             std::fputs("qvx: the window system or the network could not be started\n", stderr);
     }
-    bool started;
+    bool Started() const { return started_; }
+
+  private:
+    bool started_;
 };
 
-const CqvxApp theApp;
+const CqvxApp& TheApp() {
+    static const CqvxApp theApp;
+    return theApp;
+}
 
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) int MainDlg() {
-    if (!theApp.started) return 1;
+    if (!TheApp().Started()) return 1;
     return app::MainDlg();
 }

@@ -1,10 +1,10 @@
 #pragma once
 
-// What the library does when it is loaded, before MainDlg can be called.
+// What the library does on the first MainDlg call, before its windows run.
 namespace app {
 
 // Starts the network and the window framework and installs the real windows.
-// False when either cannot start (the library then refuses to load).
+// False when either cannot start (MainDlg then returns at once).
 bool InitInstance();
 
 }  // namespace app

@@ -22,11 +22,17 @@
 namespace ui::framework {
 namespace {
 
-std::thread::id uiThread;
 bool quitPending = false;
 int quitCode = 0;
 int busyDepth = 0;
 Automation* automation = nullptr;
+
+// The thread that runs the windows; unset until Initialize. Made on first use,
+// so that no initialiser of this file can reset it after it was set.
+std::thread::id& UiThread() {
+    static std::thread::id uiThread;
+    return uiThread;
+}
 
 // Qt WebEngine refuses to start its sandbox as root and finds no GPU on the
 // offscreen platform; both are told before the first page is made.
@@ -64,7 +70,7 @@ bool Initialize() {
     new QApplication(argc, argv);
     QApplication::setFont(DialogFont());
     QApplication::setQuitOnLastWindowClosed(false);
-    uiThread = std::this_thread::get_id();
+    UiThread() = std::this_thread::get_id();
     InstallMessageBoxes();
     return true;
 }
@@ -91,6 +97,7 @@ bool TakeQuitRequest(int* exitCode) {
 }
 
 bool IsUiThread() {
+    const std::thread::id uiThread = UiThread();
     return uiThread == std::thread::id() || std::this_thread::get_id() == uiThread;
 }
 

@@ -8,8 +8,8 @@
 namespace ui::framework {
 
 // Prepares the window system for this process (idempotent). Every other
-// framework call does it on first use; the library's load-time initialisation
-// calls it explicitly. Must run on the thread that will run the windows.
+// framework call does it on first use; the library calls it on the first
+// MainDlg call. Must run on the thread that will run the windows.
 bool Initialize();
 
 // The quit request: ends every modal loop running now or started afterwards,

@@ -2,8 +2,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
+#include <QKeySequence>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QShortcut>
 #include <string>
 
 #include "ui/framework/application.h"
@@ -13,12 +16,30 @@
 namespace ui::framework {
 namespace {
 
+// The box as Ctrl+C copies it on Windows: caption, text and buttons between
+// dashed lines.
+QString CopiedText(const QMessageBox& box) {
+    const QString rule = QString(27, u'-') + u'\n';
+    QString buttons;
+    for (const QAbstractButton* button : box.buttons())
+        buttons += button->text().remove(u'&') + QStringLiteral("   ");
+    return rule + box.windowTitle() + u'\n' + rule + box.text() + u'\n' + rule + buttons + u'\n' +
+           rule;
+}
+
+void CopyOnCtrlC(QMessageBox& box) {
+    auto* copy = new QShortcut(QKeySequence::Copy, &box);
+    QObject::connect(copy, &QShortcut::activated, &box,
+                     [&box] { QGuiApplication::clipboard()->setText(CopiedText(box)); });
+}
+
 support::MessageAnswer ShowRealBox(const std::string& text, support::MessageKind kind) {
     QString body = ToQt(text);
     body.replace("\r\n", "\n");
     QMessageBox box(
         kind == support::MessageKind::Question ? QMessageBox::Question : QMessageBox::Warning,
         "qvx", body, QMessageBox::NoButton, QApplication::activeWindow());
+    CopyOnCtrlC(box);
     if (kind == support::MessageKind::Warning) {
         box.addButton(QString::fromUtf16(u"确定"), QMessageBox::AcceptRole);
         box.exec();

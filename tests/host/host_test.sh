@@ -1,0 +1,203 @@
+#!/usr/bin/env bash
+# The real host `qvx` loading the real libqvx.so from a staged module folder, as
+# a user starts it, in a real X server (Xvfb), acted on with real input
+# (xdotool). Message boxes are read the way a Windows user copies them: Ctrl+C
+# puts their text on the clipboard (read back with xclip). The tool reaches a
+# demo catalogue on a free port through the proxy setting of config\qvx.ini.
+#
+#   host_test.sh BIN_DIR CATALOG_DEMO SCENARIO
+#
+# Scenarios: creo-running, catalogue-error, start-after-creo-closed.
+set -euo pipefail
+
+bin=$1 catalog_demo=$2 scenario=$3
+root=$(cd "$(dirname "$0")/../.." && pwd)
+work=$(mktemp -d)
+pids=()
+
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  for log in "$work"/*.log; do
+    [ -s "$log" ] && { echo "--- $(basename "$log")" >&2; cat "$log" >&2; }
+  done
+  exit 1
+}
+
+# Waits up to 10 s for a file to hold a line.
+wait_for_line() {
+  for _ in $(seq 100); do
+    [ -s "$1" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+start_display() {
+  unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  pids+=($!)
+  wait_for_line "$work/display" || fail "Xvfb did not start"
+  export DISPLAY=":$(head -1 "$work/display")"
+  export XDG_RUNTIME_DIR="$work/runtime"
+  mkdir -m 700 "$XDG_RUNTIME_DIR"
+}
+
+start_catalogue() {
+  "$catalog_demo" --port 0 >"$work/catalog.log" 2>&1 &
+  pids+=($!)
+  wait_for_line "$work/catalog.log" || fail "the demo catalogue did not start"
+  port=$(sed -n 's|.*127\.0\.0\.1:\([0-9]*\)/.*|\1|p' "$work/catalog.log")
+  [ -n "$port" ] || fail "the demo catalogue did not say its port"
+}
+
+misbehave() { curl -fsS "http://127.0.0.1:$port/control/misbehave?$1" >/dev/null; }
+
+stage() {
+  "$root/scripts/stage-module" "$bin" "$work/module" "$work/creo" "${port:-9}"
+  config_pro="$work/creo/Work/config.pro"
+}
+
+# A process named xtop.exe, as Creo runs.
+start_creo() {
+  cp /bin/sleep "$work/xtop.exe"
+  "$work/xtop.exe" 600 &
+  creo_pid=$!
+  pids+=($creo_pid)
+}
+
+start_qvx() {
+  "$work/module/qvx" >"$work/qvx.log" 2>&1 &
+  qvx_pid=$!
+  pids+=($qvx_pid)
+}
+
+# The visible window whose title is exactly $1, waiting up to 30 s.
+window() {
+  local id
+  id=$(timeout 30 xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -1) ||
+    fail "no window titled '$1' appeared"
+  [ -n "$id" ] || fail "no window titled '$1' appeared"
+  echo "$id"
+}
+
+focus() { xdotool windowfocus --sync "$1"; }
+
+# Presses keys in the focused window and lets the tool handle them.
+keys() {
+  xdotool key "$@"
+  sleep 0.3
+}
+
+clipboard() { xclip -o -selection clipboard 2>/dev/null || true; }
+
+# What Ctrl+C copies from the window (a message box: caption, text, buttons).
+copied() {
+  focus "$1"
+  printf '' | xclip -selection clipboard
+  keys ctrl+c
+  clipboard
+}
+
+expect_contains() {
+  case "$1" in
+    *"$2"*) ;;
+    *) fail "expected '$2' in: $1" ;;
+  esac
+}
+
+# Waits up to 30 s for qvx to end; fails when it does not, or ends badly.
+expect_exit() {
+  for _ in $(seq 300); do
+    kill -0 "$qvx_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$qvx_pid" 2>/dev/null && fail "qvx did not end"
+  wait "$qvx_pid" || fail "qvx ended with status $?"
+}
+
+# Creo runs: the tool asks to close it; No ends the run and touches no file.
+creo_running() {
+  start_display
+  stage
+  start_creo
+  local before
+  before=$(md5sum <"$config_pro")
+  start_qvx
+  local box
+  box=$(window qvx)
+  local text
+  text=$(copied "$box")
+  expect_contains "$text" "请先关闭Creo，然后再使用本工具进行操作。"
+  expect_contains "$text" "否(N)"
+  keys alt+n
+  expect_exit
+  [ "$(md5sum <"$config_pro")" = "$before" ] || fail "config.pro was changed"
+  [ ! -e "$work/creo/Work/qvxreg.dat" ] || fail "qvxreg.dat was made"
+}
+
+# The catalogue answers 500: the search says so in a real box, goes on with an
+# empty answer and shows its window.
+catalogue_error() {
+  start_display
+  start_catalogue
+  misbehave "target=search&status=500"
+  stage
+  start_qvx
+  local box
+  box=$(window qvx)
+  expect_contains "$(copied "$box")" "error 500 : 错误码：500"
+  keys Return
+  box=$(window qvx)
+  expect_contains "$(copied "$box")" "没有检索到插件，请换个关键词试试。"
+  keys Return
+  focus "$(window 插件搜索)"
+  keys Escape
+  expect_exit
+}
+
+# The user closes Creo and answers Yes: the start goes on, registers qvxreg.dat
+# and shows the search window with the catalogue's plug-ins, one per row.
+start_after_creo_closed() {
+  start_display
+  start_catalogue
+  stage
+  start_creo
+  start_qvx
+  local box
+  box=$(window qvx)
+  kill "$creo_pid"
+  wait "$creo_pid" 2>/dev/null || true
+  focus "$box"
+  keys alt+y
+  local search
+  search=$(window 插件搜索)
+  grep -qi "^protkdat .*qvxreg\.dat" "$config_pro" || fail "config.pro does not name qvxreg.dat"
+  focus "$search"
+  # Into the list's first row; Ctrl+C copies the current cell.
+  xdotool mousemove --window "$search" 20 95 click 1
+  keys ctrl+Home
+  [ "$(copied "$search")" = "1" ] || fail "the first row is not numbered 1"
+  keys Right Right
+  [ "$(copied "$search")" = "测量助手" ] || fail "the first row does not show 测量助手"
+  keys ctrl+End Home
+  local last
+  last=$(copied "$search")
+  [ "${last:-0}" -ge 3 ] 2>/dev/null || fail "expected several rows, the last is '$last'"
+  keys Escape
+  expect_exit
+}
+
+case "$scenario" in
+  creo-running) creo_running ;;
+  catalogue-error) catalogue_error ;;
+  start-after-creo-closed) start_after_creo_closed ;;
+  *) fail "unknown scenario $scenario" ;;
+esac
+echo "PASS: $scenario"
