@@ -30,21 +30,22 @@ bool AlreadyRegistered(std::string_view startDirectory, std::string_view target)
     return false;
 }
 
-// config.pro as one text, lines joined by CR LF, with the two lines appended.
-// Nothing when config.pro exists but could not be read: rewriting it would
-// lose the user's options.
-std::optional<std::string> ConfigProNaming(std::string_view configPro, std::string_view target) {
-    std::string text;
-    if (platform::files::Exists(configPro)) {
-        const auto lines = registration::ReadWholeTextLines(configPro);
-        if (!lines) return std::nullopt;
-        for (const std::string& line : *lines) registration::AppendLine(text, line);
-    }
-    if (!text.empty()) text += "\r\n";
-    text += kCommentLine;
-    text += "\r\nprotkdat ";
-    text += target;
-    return text;
+// config.pro as it was read: nothing when it is missing. Not read when it
+// exists but could not be read: rewriting it would lose the user's options.
+std::optional<registration::TextFileContent> ReadConfigPro(std::string_view configPro) {
+    if (!platform::files::Exists(configPro)) return registration::TextFileContent{};
+    return registration::ReadWholeTextFile(configPro);
+}
+
+// config.pro with the comment line and the protkdat line of `target` appended.
+bool WriteConfigProNaming(std::string_view configPro, std::string_view target) {
+    const auto file = ReadConfigPro(configPro);
+    if (!file) return false;
+    registration::TextRewrite text(*file);
+    for (std::size_t i = 0; i < file->lines.size(); ++i) text.KeepLine(i);
+    text.AddText(kCommentLine);
+    text.AddText("protkdat " + std::string(target));
+    return text.WriteTo(configPro);
 }
 
 void ReportWriteFailure(std::string_view path) {
@@ -64,8 +65,7 @@ void BootstrapRegistration(std::string_view startDirectory) {
     if (AlreadyRegistered(startDirectory, target)) return;
 
     const std::string configPro = registration::NormalizedFolder(startDirectory) + "config.pro";
-    const auto text = ConfigProNaming(configPro, target);
-    if (!text || !registration::RewriteTextFile(configPro, *text)) {
+    if (!WriteConfigProNaming(configPro, target)) {
         ReportWriteFailure(configPro);
         return;
     }

@@ -3,12 +3,16 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
+#include <set>
 
 #include "platform/codepage.h"
 
@@ -56,6 +60,21 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
+// Opens `host` with `flags` when it is a regular file (or names none yet, and
+// `flags` create it). A FIFO or a device is refused: opening one could wait
+// for a peer forever, and its content is no file's content.
+int OpenRegularFile(const std::string& host, int flags) {
+    const int fd = open(host.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return -1;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
 class FdStream : public Stream {
   public:
     explicit FdStream(int fd) : fd_(fd) {}
@@ -89,9 +108,99 @@ class FdStream : public Stream {
     bool failed_ = false;
 };
 
-std::string TemporaryNameBeside(const std::string& host) {
+// ---- temporary files of ReplaceFile ---------------------------------------
+// A replace writes `<target>.~<pid>-<counter>.tmp` beside its target. A process
+// killed meanwhile leaves that file behind; the next replace of the same
+// target removes such leftovers, but never a file a running writer may use.
+
+constexpr int kTemporaryNameAttempts = 1000;
+
+std::mutex temporariesInUseMutex;
+std::set<std::string> temporariesInUse;  // host paths this process is writing
+
+std::string TemporaryName(const std::string& host, long pid, unsigned counter) {
+    return host + ".~" + std::to_string(pid) + "-" + std::to_string(counter) + ".tmp";
+}
+
+// Reserves a fresh name for this process; ReleaseTemporaryName gives it back.
+std::string ReserveTemporaryName(const std::string& host) {
     static std::atomic<unsigned> counter{0};
-    return host + ".~" + std::to_string(getpid()) + "-" + std::to_string(counter++) + ".tmp";
+    std::string name = TemporaryName(host, getpid(), counter++);
+    std::lock_guard lock(temporariesInUseMutex);
+    temporariesInUse.insert(name);
+    return name;
+}
+
+void ReleaseTemporaryName(const std::string& name) {
+    std::lock_guard lock(temporariesInUseMutex);
+    temporariesInUse.erase(name);
+}
+
+bool AllDigits(std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The process id in `fileName` when it is a temporary name of `targetName`
+// exactly as TemporaryName builds it.
+std::optional<long> TemporaryNamePid(std::string_view fileName, std::string_view targetName) {
+    const std::string prefix = std::string(targetName) + ".~";
+    constexpr std::string_view kSuffix = ".tmp";
+    if (!fileName.starts_with(prefix) || !fileName.ends_with(kSuffix)) return std::nullopt;
+    fileName.remove_prefix(prefix.size());
+    fileName.remove_suffix(kSuffix.size());
+    const std::size_t dash = fileName.find('-');
+    if (dash == std::string_view::npos) return std::nullopt;
+    const std::string_view pid = fileName.substr(0, dash);
+    if (!AllDigits(pid) || !AllDigits(fileName.substr(dash + 1)) || pid.size() > 9) {
+        return std::nullopt;
+    }
+    return std::stol(std::string(pid));
+}
+
+bool IsRunningProcess(long pid) { return kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM; }
+
+// A leftover: a plain file of a process that no longer runs, or of this very
+// process (its id came back, or a replace failed to clean up) when no replace
+// of this process is writing it now.
+bool IsStaleTemporaryFile(const std::string& path, long pid) {
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if (pid == getpid()) return temporariesInUse.count(path) == 0;
+    return !IsRunningProcess(pid);
+}
+
+void RemoveStaleTemporaryFiles(const std::string& host) {
+    const std::size_t slash = host.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : host.substr(0, slash + 1);
+    const std::string targetName = host.substr(slash == std::string::npos ? 0 : slash + 1);
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr) return;
+    std::vector<std::pair<std::string, long>> candidates;
+    while (dirent* entry = readdir(dir)) {
+        if (auto pid = TemporaryNamePid(entry->d_name, targetName)) {
+            candidates.emplace_back(folder + entry->d_name, *pid);
+        }
+    }
+    closedir(dir);
+    std::lock_guard lock(temporariesInUseMutex);
+    for (const auto& [path, pid] : candidates) {
+        if (IsStaleTemporaryFile(path, pid)) unlink(path.c_str());
+    }
+}
+
+// A new temporary file beside `host`, opened for writing; its name is passed
+// over when something already stands there. -1 when none could be created.
+int CreateTemporaryBeside(const std::string& host, std::string& name) {
+    for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
+        name = ReserveTemporaryName(host);
+        const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) return fd;
+        ReleaseTemporaryName(name);
+        if (errno != EEXIST) break;
+    }
+    name.clear();
+    return -1;
 }
 
 }  // namespace
@@ -141,19 +250,19 @@ bool ReplaceFile(std::string_view path, std::string_view bytes) {
     if (host.empty() || IsReadOnlyFile(host)) return false;
     struct stat original {};
     const bool existed = stat(host.c_str(), &original) == 0;
-    if (existed && S_ISDIR(original.st_mode)) return false;
+    if (existed && !S_ISREG(original.st_mode)) return false;  // a folder, FIFO or device
 
-    const std::string temporary = TemporaryNameBeside(host);
-    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    RemoveStaleTemporaryFiles(host);
+    std::string temporary;
+    const int fd = CreateTemporaryBeside(host, temporary);
     if (fd < 0) return false;
     bool stored = WriteAll(fd, bytes) && fsync(fd) == 0;
     if (stored && existed) stored = fchmod(fd, original.st_mode & 07777) == 0;
     stored = close(fd) == 0 && stored;
     if (stored) stored = rename(temporary.c_str(), host.c_str()) == 0;
-    if (!stored) {
-        unlink(temporary.c_str());
-        return false;
-    }
+    if (!stored) unlink(temporary.c_str());
+    ReleaseTemporaryName(temporary);
+    if (!stored) return false;
     // Make the rename itself durable.
     const std::string folder = host.substr(0, host.rfind('/') + 1);
     const int dirFd =
@@ -167,9 +276,8 @@ bool ReplaceFile(std::string_view path, std::string_view bytes) {
 
 std::unique_ptr<Stream> OpenForReading(std::string_view path) {
     const std::string host = HostPath(path);
-    struct stat st {};
-    if (host.empty() || stat(host.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return nullptr;
-    const int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC);
+    if (host.empty()) return nullptr;
+    const int fd = OpenRegularFile(host, O_RDONLY);
     if (fd < 0) return nullptr;
     return std::make_unique<FdStream>(fd);
 }
@@ -177,8 +285,12 @@ std::unique_ptr<Stream> OpenForReading(std::string_view path) {
 std::unique_ptr<Stream> CreateForWriting(std::string_view path) {
     const std::string host = HostPath(path);
     if (host.empty() || IsReadOnlyFile(host)) return nullptr;
-    const int fd = open(host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const int fd = OpenRegularFile(host, O_WRONLY | O_CREAT);
     if (fd < 0) return nullptr;
+    if (ftruncate(fd, 0) != 0) {
+        close(fd);
+        return nullptr;
+    }
     return std::make_unique<FdStream>(fd);
 }
 

@@ -52,6 +52,10 @@ bool SetReadOnly(std::string_view path, bool readOnly);
 
 // ---- whole files --------------------------------------------------------------
 
+// Only regular files are read, written or replaced: a FIFO or a device in
+// place of a file counts as a file that cannot be opened, and is never waited
+// for.
+
 // The whole content, or nothing when the file cannot be opened or read.
 std::optional<std::string> ReadFile(std::string_view path);
 
@@ -62,7 +66,10 @@ bool WriteFile(std::string_view path, std::string_view bytes);
 // Replaces the file's content crash-safely: the bytes go to a temporary file
 // beside the target, are flushed to disk, and the temporary file is renamed
 // over the target. On any failure the target is left as it was (or absent)
-// and the temporary file is removed.
+// and the temporary file is removed. Temporary files of the same target that
+// an earlier replace left behind (its process was killed) are removed first,
+// unless a running process may still be writing them; a temporary name that
+// is taken is passed over for another.
 bool ReplaceFile(std::string_view path, std::string_view bytes);
 
 // ---- streams ----------------------------------------------------------------

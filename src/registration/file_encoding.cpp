@@ -1,5 +1,6 @@
 #include "registration/file_encoding.h"
 
+#include "platform/codepage.h"
 #include "registration/read_error.h"
 #include "registration/reader_open_count.h"
 
@@ -49,16 +50,36 @@ FileEncoding DetectFileEncoding(std::string_view path) {
     return EncodingFromMark(std::string_view(head, got));
 }
 
-std::size_t MarkLength(FileEncoding encoding) {
+std::size_t MarkLength(FileEncoding encoding) { return ByteOrderMark(encoding).size(); }
+
+std::string_view ByteOrderMark(FileEncoding encoding) {
     switch (encoding) {
         case FileEncoding::Utf8:
-            return 3;
+            return "\xEF\xBB\xBF";
         case FileEncoding::Utf16LE:
+            return "\xFF\xFE";
         case FileEncoding::Utf16BE:
-            return 2;
+            return "\xFE\xFF";
         default:
-            return 0;
+            return {};
     }
+}
+
+std::string EncodeUnicode(std::u16string_view text, FileEncoding encoding) {
+    if (encoding == FileEncoding::Utf8) {
+        return platform::codepage::FromWide(platform::codepage::CodePage::Utf8, text);
+    }
+    if (encoding != FileEncoding::Utf16LE && encoding != FileEncoding::Utf16BE) return {};
+    const bool bigEndian = encoding == FileEncoding::Utf16BE;
+    std::string bytes;
+    bytes.reserve(text.size() * 2);
+    for (const char16_t unit : text) {
+        const char high = static_cast<char>(unit >> 8);
+        const char low = static_cast<char>(unit & 0xFF);
+        bytes += bigEndian ? high : low;
+        bytes += bigEndian ? low : high;
+    }
+    return bytes;
 }
 
 }  // namespace registration

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace registration {
@@ -23,5 +24,12 @@ FileEncoding DetectFileEncoding(std::string_view path);
 
 // Length of the mark that starts a file of that encoding.
 std::size_t MarkLength(FileEncoding encoding);
+
+// The mark that starts a file of that encoding; empty for ANSI.
+std::string_view ByteOrderMark(FileEncoding encoding);
+
+// Unicode text as the bytes it takes in a file of a Unicode `encoding`
+// (without the mark); empty for any other encoding.
+std::string EncodeUnicode(std::u16string_view text, FileEncoding encoding);
 
 }  // namespace registration

@@ -12,28 +12,28 @@ namespace {
 
 constexpr std::string_view kOwnFileName = "qvxreg.dat";
 
-// The whole file's lines when it holds block `name`; nothing otherwise (also
-// when it is missing or could not be read completely).
-std::optional<std::vector<std::string>> LinesWithBlock(std::string_view path,
-                                                       std::string_view name) {
+// The whole file when it holds block `name`; nothing otherwise (also when it
+// is missing or could not be read completely).
+std::optional<TextFileContent> FileWithBlock(std::string_view path, std::string_view name) {
     if (path.empty() || !platform::files::Exists(path)) return std::nullopt;
-    auto lines = ReadWholeTextLines(path);
-    if (!lines || !grammar::HasBlock(*lines, name)) return std::nullopt;
-    return lines;
+    auto file = ReadWholeTextFile(path);
+    if (!file || !grammar::HasBlock(file->lines, name)) return std::nullopt;
+    return file;
 }
 
 // Every line, with the first block `name` (name line to end line, or to the
 // end of the file) given to `replacement`.
-std::string Rewritten(const std::vector<std::string>& lines, std::string_view name,
+TextRewrite Rewritten(const TextFileContent& file, std::string_view name,
                       std::string_view replacement) {
+    const std::vector<std::string>& lines = file.lines;
     const grammar::BlockNameMatch match(name);
-    std::string text;
+    TextRewrite text(file);
     std::size_t i = 0;
     for (; i < lines.size() && !match.Matches(lines[i]); ++i) {
-        AppendLine(text, lines[i]);
+        text.KeepLine(i);
     }
     if (i < lines.size()) {
-        if (!replacement.empty()) AppendLine(text, replacement);
+        if (!replacement.empty()) text.AddText(replacement);
         for (++i; i < lines.size(); ++i) {
             if (grammar::IsEndLine(lines[i])) {
                 ++i;
@@ -41,7 +41,7 @@ std::string Rewritten(const std::vector<std::string>& lines, std::string_view na
             }
         }
     }
-    for (; i < lines.size(); ++i) AppendLine(text, lines[i]);
+    for (; i < lines.size(); ++i) text.KeepLine(i);
     return text;
 }
 
@@ -59,30 +59,31 @@ bool Succeeded(Outcome outcome) { return outcome == Outcome::Done; }
 Outcome Written(bool written) { return written ? Outcome::Done : Outcome::Failed; }
 
 Outcome ReplaceExisting(std::string_view path, std::string_view name, std::string_view block) {
-    const auto lines = LinesWithBlock(path, name);
-    if (!lines) return Outcome::NoBlock;
-    return Written(RewriteTextFile(path, Rewritten(*lines, name, block)));
+    const auto file = FileWithBlock(path, name);
+    if (!file) return Outcome::NoBlock;
+    return Written(Rewritten(*file, name, block).WriteTo(path));
 }
 
 Outcome SetValue(std::string_view path, std::string_view name, std::string_view key,
                  std::string_view value) {
-    const auto lines = LinesWithBlock(path, name);
-    if (!lines) return Outcome::NoBlock;
+    const auto file = FileWithBlock(path, name);
+    if (!file) return Outcome::NoBlock;
     const grammar::BlockNameMatch match(name);
     const std::string lowerKey = support::AnsiLower(key);
     const std::string keyLine = std::string(key) + "\t" + std::string(value);
     enum class State { Before, Inside, After } state = State::Before;
-    std::string text;
-    for (const std::string& line : *lines) {
+    TextRewrite text(*file);
+    for (std::size_t i = 0; i < file->lines.size(); ++i) {
+        const std::string& line = file->lines[i];
         if (state == State::Inside && grammar::IsEndLine(line)) {
-            AppendLine(text, keyLine);
-            AppendLine(text, line);
+            text.AddText(keyLine);
+            text.KeepLine(i);
             state = State::After;
         } else if (state == State::Inside && StartsWithNoCase(line, lowerKey)) {
-            AppendLine(text, keyLine);
+            text.AddText(keyLine);
             state = State::After;
         } else {
-            AppendLine(text, line);
+            text.KeepLine(i);
             if (state == State::Before && match.Matches(line)) {
                 state = State::Inside;
             }
@@ -91,13 +92,13 @@ Outcome SetValue(std::string_view path, std::string_view name, std::string_view 
     // A block running to the end of the file without an end line got no key
     // line: the value would not change, so nothing is written and the edit fails.
     if (state != State::After) return Outcome::Failed;
-    return Written(RewriteTextFile(path, text));
+    return Written(text.WriteTo(path));
 }
 
 Outcome Remove(std::string_view path, std::string_view name) {
-    const auto lines = LinesWithBlock(path, name);
-    if (!lines) return Outcome::NoBlock;
-    return Written(RewriteTextFile(path, Rewritten(*lines, name, {})));
+    const auto file = FileWithBlock(path, name);
+    if (!file) return Outcome::NoBlock;
+    return Written(Rewritten(*file, name, {}).WriteTo(path));
 }
 
 // Runs `edit` on the files in list order until one holds the block.
@@ -116,16 +117,16 @@ bool ReplaceBlock(std::string_view path, std::string_view name, std::string_view
                   bool create) {
     if (path.empty() || name.empty() || block.empty()) return false;
     if (!platform::files::Exists(path)) return create && RewriteTextFile(path, block);
-    const auto lines = ReadWholeTextLines(path);
-    if (!lines) return false;  // never replace what could not be read
-    if (grammar::HasBlock(*lines, name)) {
-        return RewriteTextFile(path, Rewritten(*lines, name, block));
+    const auto file = ReadWholeTextFile(path);
+    if (!file) return false;  // never replace what could not be read
+    if (grammar::HasBlock(file->lines, name)) {
+        return Rewritten(*file, name, block).WriteTo(path);
     }
     if (!create) return false;
-    std::string text;
-    for (const std::string& line : *lines) AppendLine(text, line);
-    AppendLine(text, block);
-    return RewriteTextFile(path, text);
+    TextRewrite text(*file);
+    for (std::size_t i = 0; i < file->lines.size(); ++i) text.KeepLine(i);
+    text.AddText(block);
+    return text.WriteTo(path);
 }
 
 bool UpsertBlock(std::string_view block, std::string_view name,

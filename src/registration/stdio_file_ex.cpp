@@ -12,11 +12,6 @@ constexpr int kEnd = -1;
 constexpr int kCr = '\r';
 constexpr int kLf = '\n';
 
-std::string WideToAnsi(std::u16string_view wide) {
-    using namespace platform::codepage;
-    return FromWide(SystemAnsiCodePage(), wide);
-}
-
 }  // namespace
 
 bool CStdioFileEx::Open(std::string_view path) {
@@ -92,9 +87,13 @@ int CStdioFileEx::NextUnit() {
 
 bool CStdioFileEx::ReadString(std::string& line) {
     line.clear();
+    lineBytes_.clear();
+    lineLost_ = false;
     switch (m_encoding) {
         case FileEncoding::Ansi:
-            return ReadAnsiLine(line);
+            if (!ReadByteLine(lineBytes_)) return false;
+            line = lineBytes_;
+            return true;
         case FileEncoding::Utf8:
             return ReadUtf8Line(line);
         case FileEncoding::Utf16LE:
@@ -105,7 +104,7 @@ bool CStdioFileEx::ReadString(std::string& line) {
     }
 }
 
-bool CStdioFileEx::ReadAnsiLine(std::string& line) {
+bool CStdioFileEx::ReadByteLine(std::string& bytes) {
     int b = NextByte();
     if (b == kEnd) return false;
     bool endedByLf = false;
@@ -114,44 +113,43 @@ bool CStdioFileEx::ReadAnsiLine(std::string& line) {
             endedByLf = true;
             break;
         }
-        line.push_back(static_cast<char>(b));
+        bytes.push_back(static_cast<char>(b));
     }
-    if (endedByLf && !line.empty() && line.back() == '\r') line.pop_back();
+    if (endedByLf && !bytes.empty() && bytes.back() == kCr) bytes.pop_back();
     return true;
 }
 
 bool CStdioFileEx::ReadUtf8Line(std::string& line) {
-    int b = NextByte();
-    if (b == kEnd) return false;
-    std::string raw;
-    for (; b != kEnd; b = NextByte()) {
-        if (b == kCr && raw.size() + 1 < kPieceUnits && PeekByte() == kLf) {
-            NextByte();
-            break;
-        }
-        raw.push_back(static_cast<char>(b));
-        if (raw.size() == kPieceUnits) break;
-    }
-    const std::size_t nul = raw.find('\0');
-    if (nul != std::string::npos) raw.resize(nul);
-    line = WideToAnsi(platform::codepage::ToWide(platform::codepage::CodePage::Utf8, raw));
+    if (!ReadByteLine(lineBytes_)) return false;
+    Decoded(platform::codepage::ToWide(platform::codepage::CodePage::Utf8, lineBytes_), line);
     return true;
 }
 
 bool CStdioFileEx::ReadUtf16Line(std::string& line) {
     int unit = NextUnit();
     if (unit == kEnd) return false;
-    std::u16string raw;
+    std::u16string text;
+    bool endedByLf = false;
     for (; unit != kEnd; unit = NextUnit()) {
-        if (unit == kCr && raw.size() + 1 < kPieceUnits && PeekUnit() == kLf) {
-            NextUnit();
+        if (unit == kLf) {
+            endedByLf = true;
             break;
         }
-        raw.push_back(static_cast<char16_t>(unit));
-        if (raw.size() == kPieceUnits) break;
+        text.push_back(static_cast<char16_t>(unit));
     }
-    line = WideToAnsi(raw);
+    if (endedByLf && !text.empty() && text.back() == kCr) text.pop_back();
+    lineBytes_ = EncodeUnicode(text, m_encoding);
+    Decoded(text, line);
     return true;
+}
+
+// `text` in the ANSI code page into `line`, noting whether anything was lost.
+void CStdioFileEx::Decoded(std::u16string_view text, std::string& line) {
+    using namespace platform::codepage;
+    const std::u16string_view shown =
+        m_encoding == FileEncoding::Utf8 ? text.substr(0, text.find(u'\0')) : text;
+    line = FromWide(SystemAnsiCodePage(), shown);
+    lineLost_ = ToWide(SystemAnsiCodePage(), line) != text;
 }
 
 }  // namespace registration

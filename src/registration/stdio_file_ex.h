@@ -12,17 +12,13 @@ namespace registration {
 
 // The line reader for every text file that people or Creo may have written.
 // It tells ANSI, UTF-8 and UTF-16 (LE or BE) apart by the byte-order mark and
-// hands back every line in the ANSI code page, without its line end:
-// - ANSI lines end at LF, and a CR right before the LF is dropped; no length
-//   limit; a last line without LF is returned.
-// - UTF-8 and UTF-16 lines end at CR LF only (a lone CR or LF is content), and
-//   a longer line comes back in pieces of kPieceUnits bytes or code units. A CR
-//   that fills a piece stays in it; the LF that follows starts the next piece.
+// hands back every line in the ANSI code page, without its line end. In every
+// encoding a line ends at LF, a CR right before the LF is dropped (a lone CR
+// is content), lines have no length limit, and a last line without LF is
+// returned. A UTF-8 line ends for the ANSI code page at its first NUL.
 // One object reads one file once.
 class CStdioFileEx {
   public:
-    static constexpr std::size_t kPieceUnits = 1024;
-
     CStdioFileEx() = default;
     ~CStdioFileEx() { Close(); }
     CStdioFileEx(const CStdioFileEx&) = delete;
@@ -41,6 +37,15 @@ class CStdioFileEx {
     // lines read so far are then not the whole file.
     bool ReadFailed() const { return failed_; }
 
+    // The line ReadString returned last as it stands in the file: its bytes in
+    // m_encoding, without the line end.
+    const std::string& LineBytes() const { return lineBytes_; }
+
+    // True when the line ReadString returned last lost characters on its way
+    // into the ANSI code page: characters the code page lacks, bytes that are
+    // no UTF-8, or the text after a NUL.
+    bool LineLostCharacters() const { return lineLost_; }
+
     // How ReadString decodes.
     FileEncoding m_encoding = FileEncoding::Ansi;
 
@@ -51,15 +56,18 @@ class CStdioFileEx {
     int NextUnit();
     int PeekUnit();
 
-    bool ReadAnsiLine(std::string& line);
+    bool ReadByteLine(std::string& bytes);
     bool ReadUtf8Line(std::string& line);
     bool ReadUtf16Line(std::string& line);
+    void Decoded(std::u16string_view text, std::string& line);
 
     std::string path_;
     std::unique_ptr<platform::files::Stream> stream_;
     std::string buffer_;
     std::size_t position_ = 0;
     bool failed_ = false;
+    std::string lineBytes_;
+    bool lineLost_ = false;
 };
 
 }  // namespace registration

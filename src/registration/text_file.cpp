@@ -1,22 +1,29 @@
 #include "registration/text_file.h"
 
+#include "platform/codepage.h"
 #include "platform/files.h"
 #include "registration/stdio_file_ex.h"
 
 namespace registration {
 
 std::vector<std::string> ReadTextLines(std::string_view path) {
-    return ReadWholeTextLines(path).value_or(std::vector<std::string>());
+    auto content = ReadWholeTextFile(path);
+    return content ? std::move(content->lines) : std::vector<std::string>();
 }
 
-std::optional<std::vector<std::string>> ReadWholeTextLines(std::string_view path) {
+std::optional<TextFileContent> ReadWholeTextFile(std::string_view path) {
     CStdioFileEx file;
     if (!file.Open(path)) return std::nullopt;
-    std::vector<std::string> lines;
+    TextFileContent content;
+    content.encoding = file.m_encoding;
     std::string line;
-    while (file.ReadString(line)) lines.push_back(line);
+    while (file.ReadString(line)) {
+        content.lines.push_back(line);
+        content.fileLines.push_back(file.LineBytes());
+        if (file.LineLostCharacters()) content.keepsEncoding = true;
+    }
     if (file.ReadFailed()) return std::nullopt;
-    return lines;
+    return content;
 }
 
 void AppendLine(std::string& text, std::string_view line) {
@@ -26,6 +33,36 @@ void AppendLine(std::string& text, std::string_view line) {
 
 bool RewriteTextFile(std::string_view path, std::string_view text) {
     return platform::files::ReplaceFile(path, text);
+}
+
+TextRewrite::TextRewrite(const TextFileContent& source) : source_(source) {}
+
+void TextRewrite::KeepLine(std::size_t index) {
+    if (source_.keepsEncoding) {
+        Append(source_.fileLines[index]);
+    } else {
+        AppendLine(text_, source_.lines[index]);
+    }
+}
+
+void TextRewrite::AddText(std::string_view ansi) {
+    if (source_.keepsEncoding) {
+        using namespace platform::codepage;
+        Append(EncodeUnicode(ToWide(SystemAnsiCodePage(), ansi), source_.encoding));
+    } else {
+        AppendLine(text_, ansi);
+    }
+}
+
+// AppendLine for text in the file's own encoding.
+void TextRewrite::Append(std::string_view encoded) {
+    if (!text_.empty()) text_ += EncodeUnicode(u"\r\n", source_.encoding);
+    text_ += encoded;
+}
+
+bool TextRewrite::WriteTo(std::string_view path) const {
+    if (!source_.keepsEncoding) return RewriteTextFile(path, text_);
+    return RewriteTextFile(path, std::string(ByteOrderMark(source_.encoding)) + text_);
 }
 
 }  // namespace registration

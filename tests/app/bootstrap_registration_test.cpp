@@ -1,6 +1,7 @@
 #include "app/bootstrap_registration.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -54,6 +55,21 @@ std::string Utf8WithMark(std::string_view gbk) {
     return "\xEF\xBB\xBF" + FromWide(CodePage::Utf8, ToWide(CodePage::Gbk, gbk));
 }
 
+std::string ToUtf8(std::string_view gbk) {
+    using namespace platform::codepage;
+    return FromWide(CodePage::Utf8, ToWide(CodePage::Gbk, gbk));
+}
+
+// UTF-8 text as a UTF-16 LE file with its mark.
+std::string Utf16LeWithMark(std::string_view utf8) {
+    std::string bytes = "\xFF\xFE";
+    for (char16_t unit : platform::codepage::ToWide(platform::codepage::CodePage::Utf8, utf8)) {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
+    }
+    return bytes;
+}
+
 TEST_F(Bootstrap, TargetPathTurnsSlashesAndAddsTheSeparator) {
     EXPECT_EQ(OwnRegistrationFilePath("D:/PTC/Work"), "D:\\PTC\\Work\\qvxreg.dat");
     EXPECT_EQ(OwnRegistrationFilePath("D:\\PTC\\Work\\"), "D:\\PTC\\Work\\qvxreg.dat");
@@ -99,6 +115,48 @@ TEST_F(Bootstrap, ConfigProGetsTheTwoLinesAppended) {
         EXPECT_EQ(Read("qvxreg.dat"), "") << c.what;
     }
     EXPECT_TRUE(messages.empty());
+}
+
+// Editors and checkouts leave UTF-8 files with LF line ends: every option
+// stays whole, however long, and a protkdat line is found wherever it stands.
+TEST_F(Bootstrap, AUtfConfigProWithLfLineEndsKeepsItsLines) {
+    const std::string classpath = "java_app_classpath " + std::string(3000, 'c');
+    Write("config.pro", Utf8WithMark("trail_dir d:\\temp\n" + classpath + "\n"));
+    BootstrapRegistration(Folder());
+    EXPECT_EQ(Read("config.pro"), "trail_dir d:\\temp\r\n" + classpath + "\r\n" + Appended());
+
+    const std::string named = Utf8WithMark("trail_dir d:\\temp\nprotkdat " + Target() + "\n");
+    Write("config.pro", named);
+    BootstrapRegistration(Folder());
+    EXPECT_EQ(Read("config.pro"), named);
+    EXPECT_TRUE(messages.empty());
+}
+
+// Korean or Polish comments must survive: such a file keeps its encoding.
+TEST_F(Bootstrap, AConfigProWithCharactersGbkLacksKeepsItsEncoding) {
+    const std::string before = testsupport::U8(u8"! 한국어 주석\n! Zażółć\r\ntrail_dir d:\\temp\n");
+    const std::string after =
+        testsupport::U8(u8"! 한국어 주석\r\n! Zażółć\r\ntrail_dir d:\\temp\r\n") +
+        ToUtf8(Appended());
+    EXPECT_FALSE(HostExists("qvxreg.dat"));
+    Write("config.pro", "\xEF\xBB\xBF" + before);
+    BootstrapRegistration(Folder());
+    EXPECT_EQ(Read("config.pro"), "\xEF\xBB\xBF" + after);
+    EXPECT_TRUE(HostExists("qvxreg.dat"));
+
+    Write("config.pro", Utf16LeWithMark(before));
+    BootstrapRegistration(Folder());
+    EXPECT_EQ(Read("config.pro"), Utf16LeWithMark(after));
+    EXPECT_TRUE(messages.empty());
+}
+
+// A FIFO in place of config.pro neither holds up the start nor is replaced.
+TEST_F(Bootstrap, AConfigProThatIsNoFileIsLeftAlone) {
+    ASSERT_EQ(mkfifo((dir / "config.pro").c_str(), 0666), 0);
+    BootstrapRegistration(Folder());
+    EXPECT_TRUE(fs::is_fifo(dir / "config.pro"));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("无法写入文件“" + Folder() + "config.pro"), std::string::npos);
 }
 
 TEST_F(Bootstrap, WithoutConfigProBothFilesAreCreated) {

@@ -1,6 +1,7 @@
 #include "env/env_store.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <optional>
 #include <vector>
@@ -164,6 +165,15 @@ TEST_F(EnvFile, ASaveThatCannotWriteLeavesTheOldFileWhole) {
     std::filesystem::remove_all(dir / "config");
     EXPECT_FALSE(EnvStore::Save({Example()}));
     EXPECT_FALSE(std::filesystem::exists(dir / "config"));
+}
+
+// A FIFO in place of the file holds up neither loading nor saving.
+TEST_F(EnvFile, AFileThatIsNoRegularFileIsNeitherReadNorReplaced) {
+    ASSERT_EQ(mkfifo(File().c_str(), 0666), 0);
+    EXPECT_TRUE(EnvStore::Load().empty());
+    EXPECT_EQ(env::LoadCurrentEnvironment().name, "");
+    EXPECT_FALSE(EnvStore::Save({Example()}));
+    EXPECT_TRUE(std::filesystem::is_fifo(File()));
 }
 
 std::string Utf16(std::u16string_view text, bool bigEndian) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
@@ -6,12 +7,17 @@
 #include "registration/registration_file.h"
 #include "registration_test_support.h"
 #include "testsupport/file_size_limit.h"
+#include "testsupport/temp_dir.h"
 
 namespace registration {
 namespace {
 
 namespace RF = RegistrationFile;
 using Files = std::vector<std::string>;
+using testsupport::U8;
+
+constexpr FileEncoding kUnicodeEncodings[] = {FileEncoding::Utf8, FileEncoding::Utf16LE,
+                                              FileEncoding::Utf16BE};
 
 class RegistrationEdits : public testing::RegistrationFolder {};
 
@@ -187,6 +193,82 @@ TEST_F(RegistrationEdits, EditsMatchTheNameAsTheBlockTestDoes) {
     EXPECT_TRUE(RF::RemoveBlock(Win("r.dat"), " q "));
     EXPECT_TRUE(RF::ReplaceBlock(Win("r.dat"), "r", "NAME r\r\nSTARTUP dll\r\nEND", false));
     EXPECT_EQ(Read("r.dat"), "NAME p\r\nDELAY_START\tTRUE\r\nEND\r\nNAME r\r\nSTARTUP dll\r\nEND");
+}
+
+// A lone LF ends a line as CR LF does, and no line is cut: an edit of a UTF
+// file with LF line ends and a long line changes only what it edits.
+TEST_F(RegistrationEdits, UtfFilesWithLfLineEndsKeepTheirLines) {
+    const std::string classpath(3000, 'c');
+    const std::string before = "NAME a\nSTARTUP java\njava_app_classpath " + classpath +
+                               "\nEND\nNAME b\nSTARTUP dll\nEND\n";
+    for (FileEncoding encoding : kUnicodeEncodings) {
+        const std::string what = std::to_string(static_cast<int>(encoding));
+        Write("r.dat", testing::EncodeText(before, encoding));
+        Files names;
+        RF::ReadBlockNames(Win("r.dat"), names);
+        EXPECT_EQ(names, (Files{"a", "b"})) << what;
+        EXPECT_EQ(RF::ReadEntry(Win("r.dat"), "a").java_app_classpath, classpath) << what;
+        EXPECT_TRUE(RF::SetBlockValue(Win("r.dat"), "b", "DELAY_START", "TRUE")) << what;
+        EXPECT_EQ(Read("r.dat"), "NAME a\r\nSTARTUP java\r\njava_app_classpath " + classpath +
+                                     "\r\nEND\r\nNAME b\r\nSTARTUP dll\r\nDELAY_START\tTRUE\r\nEND")
+            << what;
+    }
+}
+
+// A file holding characters GBK lacks keeps its encoding and mark through
+// every edit; the lines an edit leaves alone keep their characters.
+TEST_F(RegistrationEdits, UtfFilesWithCharactersGbkLacksKeepTheirEncoding) {
+    const std::string head = U8(u8"! 한국어 주석\r\nNAME a\r\nSTARTUP dll\r\n");
+    const std::string tail = U8(u8"END\r\n! Zażółć gęślą jaźń\r\nNAME b\r\nSTARTUP dll\r\nEND");
+    const std::string before = U8(u8"! 한국어 주석\nNAME a\nSTARTUP dll\nEND\n") +
+                               U8(u8"! Zażółć gęślą jaźń\nNAME b\nSTARTUP dll\nEND\n");
+    struct Edit {
+        const char* what;
+        std::function<bool()> run;
+        std::string after;  // UTF-8
+    };
+    const Edit edits[] = {
+        {"set value", [&] { return RF::SetBlockValue(Win("r.dat"), "a", "DELAY_START", "TRUE"); },
+         head + "DELAY_START\tTRUE\r\n" + tail},
+        {"remove", [&] { return RF::RemoveBlock(Win("r.dat"), "b"); },
+         head + U8(u8"END\r\n! Zażółć gęślą jaźń")},
+        {"replace",
+         [&] {
+             return RF::ReplaceBlock(Win("r.dat"), "a", "NAME a\r\nSTARTUP spawn\r\nEND", false);
+         },
+         U8(u8"! 한국어 주석\r\nNAME a\r\nSTARTUP spawn\r\n") + tail},
+        {"append",
+         [&] { return RF::UpsertBlock("NAME 插件\r\nSTARTUP dll\r\nEND", "插件", {Win("r.dat")}); },
+         head + tail + U8(u8"\r\nNAME 插件\r\nSTARTUP dll\r\nEND")},
+    };
+    for (FileEncoding encoding : kUnicodeEncodings) {
+        for (const Edit& edit : edits) {
+            const std::string what =
+                std::string(edit.what) + ", encoding " + std::to_string(static_cast<int>(encoding));
+            Write("r.dat", testing::EncodeUtf8Text(before, encoding));
+            EXPECT_TRUE(edit.run()) << what;
+            EXPECT_EQ(Read("r.dat"), testing::EncodeUtf8Text(edit.after, encoding)) << what;
+        }
+    }
+    // Bytes that are no UTF-8 at all are kept as they stand.
+    Write("r.dat", "\xEF\xBB\xBF! \xFF\xC0\nNAME a\nEND");
+    EXPECT_TRUE(RF::SetBlockValue(Win("r.dat"), "a", "DELAY_START", "TRUE"));
+    EXPECT_EQ(Read("r.dat"), "\xEF\xBB\xBF! \xFF\xC0\r\nNAME a\r\nDELAY_START\tTRUE\r\nEND");
+    // Where GBK holds every character, the file is written in ANSI as ever.
+    for (FileEncoding encoding : kUnicodeEncodings) {
+        Write("r.dat", testing::EncodeText("!插件\nNAME a\nEND", encoding));
+        EXPECT_TRUE(RF::SetBlockValue(Win("r.dat"), "a", "DELAY_START", "TRUE"));
+        EXPECT_EQ(Read("r.dat"), "!插件\r\nNAME a\r\nDELAY_START\tTRUE\r\nEND");
+    }
+}
+
+// A FIFO in place of a registration file is neither waited for nor replaced.
+TEST_F(RegistrationEdits, AFifoIsNeverReplaced) {
+    ASSERT_EQ(mkfifo((dir / "r.dat").c_str(), 0666), 0);
+    EXPECT_FALSE(RF::HasBlock(Win("r.dat"), "a"));
+    EXPECT_FALSE(RF::ReplaceBlock(Win("r.dat"), "a", kNewA, true));
+    EXPECT_FALSE(RF::UpsertBlock(kNewA, "a", {Win("r.dat")}));
+    EXPECT_TRUE(std::filesystem::is_fifo(dir / "r.dat"));
 }
 
 TEST_F(RegistrationEdits, AFileThatCannotBeReadIsNeverReplaced) {

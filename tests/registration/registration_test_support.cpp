@@ -7,27 +7,36 @@
 
 namespace registration::testing {
 
+namespace {
+
+std::string EncodeWide(std::u16string_view wide, FileEncoding encoding) {
+    using namespace platform::codepage;
+    if (encoding == FileEncoding::Utf8) return "\xEF\xBB\xBF" + FromWide(CodePage::Utf8, wide);
+    const bool big = encoding == FileEncoding::Utf16BE;
+    std::string bytes = big ? "\xFE\xFF" : "\xFF\xFE";
+    for (char16_t unit : wide) {
+        const char high = static_cast<char>(unit >> 8);
+        const char low = static_cast<char>(unit & 0xFF);
+        bytes += big ? high : low;
+        bytes += big ? low : high;
+    }
+    return bytes;
+}
+
+}  // namespace
+
 std::string EncodeText(std::string_view gbk, FileEncoding encoding) {
     using namespace platform::codepage;
-    const std::u16string wide = ToWide(CodePage::Gbk, gbk);
-    switch (encoding) {
-        case FileEncoding::Utf8:
-            return "\xEF\xBB\xBF" + FromWide(CodePage::Utf8, wide);
-        case FileEncoding::Utf16LE:
-        case FileEncoding::Utf16BE: {
-            const bool big = encoding == FileEncoding::Utf16BE;
-            std::string bytes = big ? "\xFE\xFF" : "\xFF\xFE";
-            for (char16_t unit : wide) {
-                const char high = static_cast<char>(unit >> 8);
-                const char low = static_cast<char>(unit & 0xFF);
-                bytes += big ? high : low;
-                bytes += big ? low : high;
-            }
-            return bytes;
-        }
-        default:
-            return std::string(gbk);
+    if (encoding != FileEncoding::Utf8 && encoding != FileEncoding::Utf16LE &&
+        encoding != FileEncoding::Utf16BE) {
+        return std::string(gbk);
     }
+    return EncodeWide(ToWide(CodePage::Gbk, gbk), encoding);
+}
+
+std::string EncodeUtf8Text(std::string_view utf8, FileEncoding encoding) {
+    using namespace platform::codepage;
+    return EncodeWide(ToWide(CodePage::Utf8, utf8), encoding);
 }
 
 std::string RegistrationFolder::Win(std::string_view relative) const {

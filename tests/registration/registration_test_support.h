@@ -14,6 +14,9 @@ namespace registration::testing {
 
 // GBK text as the bytes of a file in `encoding`, with its byte-order mark.
 std::string EncodeText(std::string_view gbk, FileEncoding encoding);
+// UTF-8 text (which may hold characters GBK lacks) as the bytes of a file in a
+// Unicode `encoding`, with its byte-order mark.
+std::string EncodeUtf8Text(std::string_view utf8, FileEncoding encoding);
 
 // A temporary folder addressed by Windows paths, and a recorder for every
 // message shown meanwhile.

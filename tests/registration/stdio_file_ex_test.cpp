@@ -1,6 +1,7 @@
 #include "registration/stdio_file_ex.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -84,11 +85,16 @@ TEST_F(EncodedReader, ReadsLinesOfEveryEncoding) {
          "ab\r\ncd\r\n",
          FileEncoding::Utf8,
          {"ab", "cd"}},
-        {"utf8 lf only is one line",
+        {"utf8 lf only",
          "\xEF\xBB\xBF"
-         "a\nb",
+         "a\nb\n",
          FileEncoding::Utf8,
-         {"a\nb"}},
+         {"a", "b"}},
+        {"utf8 mixed line ends, lone cr is content",
+         "\xEF\xBB\xBF"
+         "a\rb\r\r\nc\nd",
+         FileEncoding::Utf8,
+         {"a\rb\r", "c", "d"}},
         {"utf8 blank lines", "\xEF\xBB\xBF\r\n\r\nx", FileEncoding::Utf8, {"", "", "x"}},
         {"utf8 stops at nul",
          std::string("\xEF\xBB\xBF"
@@ -107,10 +113,11 @@ TEST_F(EncodedReader, ReadsLinesOfEveryEncoding) {
          FileEncoding::Utf16LE,
          {"abc", "d"}},
         {"utf16be", be + std::string("\0a\0b\0\r\0\n\0c", 10), FileEncoding::Utf16BE, {"ab", "c"}},
-        {"utf16le lone lf is content",
-         le + std::string("a\0\n\0b\0", 6),
-         FileEncoding::Utf16LE,
-         {"a\nb"}},
+        {"utf16le lf only", le + std::string("a\0\n\0b\0", 6), FileEncoding::Utf16LE, {"a", "b"}},
+        {"utf16be mixed line ends, lone cr is content",
+         be + std::string("\0a\0\r\0b\0\r\0\r\0\n\0c\0\n\0d", 18),
+         FileEncoding::Utf16BE,
+         {"a\rb\r", "c", "d"}},
         {"utf16 stray last byte", le + std::string("a\0b", 3), FileEncoding::Utf16LE, {"a"}},
         {"utf32 mark reads as utf16",
          std::string("\xFF\xFE\0\0x\0", 6),
@@ -127,36 +134,28 @@ TEST_F(EncodedReader, ReadsLinesOfEveryEncoding) {
     EXPECT_TRUE(messages.empty());
 }
 
-TEST_F(EncodedReader, LongUtfLinesComeInPiecesOf1024) {
-    const std::string mark = "\xEF\xBB\xBF";
-    const std::string a1024(1024, 'a');
+TEST_F(EncodedReader, LongLinesComeWholeInEveryEncoding) {
+    const std::string x3000(3000, 'x');
     struct Case {
         const char* what;
         std::string text;
         Lines lines;
     };
     const Case cases[] = {
-        {"3000 bytes",
-         std::string(3000, 'x') + "\r\ny",
-         {std::string(1024, 'x'), std::string(1024, 'x'), std::string(952, 'x'), "y"}},
-        {"exactly one piece, then its line end", a1024 + "\r\nb", {a1024, "", "b"}},
-        // A CR that fills a piece stays there; its LF starts the next piece.
-        {"crlf split by the boundary",
-         std::string(1023, 'a') + "\r\nb",
-         {std::string(1023, 'a') + "\r", "\nb"}},
-        {"crlf right before the boundary",
-         std::string(1022, 'a') + "\r\nb",
-         {std::string(1022, 'a'), "b"}},
+        {"3000 units", x3000 + "\r\ny", {x3000, "y"}},
+        {"3000 units, lf only", x3000 + "\ny\n", {x3000, "y"}},
+        {"crlf across unit 1024", std::string(1023, 'a') + "\r\nb", {std::string(1023, 'a'), "b"}},
+        {"a character across byte 1024",
+         std::string(1023, 'a') + "插件\n",
+         {std::string(1023, 'a') + "插件"}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ReadLines(mark + c.text, FileEncoding::Utf8), c.lines) << c.what;
-        EXPECT_EQ(ReadLines(EncodeText(c.text, FileEncoding::Utf16LE), FileEncoding::Utf16LE),
-                  c.lines)
-            << c.what;
+        for (FileEncoding encoding : {FileEncoding::Ansi, FileEncoding::Utf8, FileEncoding::Utf16LE,
+                                      FileEncoding::Utf16BE}) {
+            EXPECT_EQ(ReadLines(EncodeText(c.text, encoding), encoding), c.lines)
+                << c.what << ", encoding " << static_cast<int>(encoding);
+        }
     }
-    // An ANSI line has no length limit.
-    EXPECT_EQ(ReadLines(std::string(5000, 'z') + "\n", FileEncoding::Ansi),
-              Lines{std::string(5000, 'z')});
 }
 
 TEST_F(EncodedReader, TheSameTextReadsAlikeInEveryEncoding) {
@@ -171,7 +170,8 @@ TEST_F(EncodedReader, TheSameTextReadsAlikeInEveryEncoding) {
 
 TEST_F(EncodedReader, AFileThatCannotBeOpenedYieldsNothingSilently) {
     std::filesystem::create_directory(dir / "folder");
-    for (const char* name : {"missing.txt", "folder"}) {
+    ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0666), 0);  // opening it would wait for a writer
+    for (const char* name : {"missing.txt", "folder", "fifo"}) {
         CStdioFileEx file;
         EXPECT_FALSE(file.Open(Win(name)));
         EXPECT_EQ(file.m_encoding, FileEncoding::Unreadable);
