@@ -7,6 +7,7 @@
 
 #include "catalog/catalog_api.h"
 #include "catalog/download_progress.h"
+#include "catalog/install_checks.h"
 #include "catalog/install_paths.h"
 #include "catalog/request_setup.h"
 #include "env/current_env.h"
@@ -53,9 +54,8 @@ class Installation {
     ~Installation() { DeleteDownload(downloadFile_); }
 
     InstallOutcome Run() {
-        if (!IsSafeFolderName(record_.qun_name) || !IsSafeFolderName(record_.plugin_name))
-            return Abort("插件“" + record_.qun_name + "\\" + record_.plugin_name +
-                         "”的名称不能用作文件夹名，安装已停止。");
+        const InstallFault fault = CheckInstallRecord(record_);
+        if (fault != InstallFault::None) return Abort(InstallFaultMessage(fault, record_));
         Show("10%", "正在下载...", 10);
         downloadFile_ = support::MakeTempFileName();
         if (auto stopped = Download()) return *stopped;

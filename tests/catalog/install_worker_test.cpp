@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "catalog/catalog_api.h"
 #include "catalog/catalog_test_env.h"
 #include "catalog/install_paths.h"
 #include "catalog/install_recorder.h"
@@ -395,10 +396,12 @@ TEST_F(InstallWorkerTest, DamagedArchiveRegistersNothing) {
 
 TEST_F(InstallWorkerTest, HostileNamesStopBeforeAnythingIsDownloaded) {
     const std::pair<std::string, std::string> names[] = {
-        {"", "measure"},  {"tools", ""},       {"..", "measure"},    {"tools", "."},
-        {"tools", ".."},  {"a\\b", "measure"}, {"tools", "../../x"}, {"C:", "x"},
-        {"tools", "a*"},  {"tools", "a?"},     {"tools", "a|b"},     {"tools", "a\"b"},
-        {"tools", "<x>"}, {"tools", "a\tb"},   {"...", "x"},
+        {"", "measure"},  {"tools", ""},       {"..", "measure"},     {"tools", "."},
+        {"tools", ".."},  {"a\\b", "measure"}, {"tools", "../../x"},  {"C:", "x"},
+        {"tools", "a*"},  {"tools", "a?"},     {"tools", "a|b"},      {"tools", "a\"b"},
+        {"tools", "<x>"}, {"tools", "a\tb"},   {"...", "x"},          {"CON", "x"},
+        {"tools", "nul"}, {"tools", "COM1"},   {"tools", "lpt9.dll"}, {"Aux.txt", "x"},
+        {"tools", "a."},  {"tools", "a "},     {"tools.", "x"},
     };
     for (const auto& [group, plugin] : names) {
         SCOPED_TRACE(group + " / " + plugin);
@@ -417,6 +420,73 @@ TEST_F(InstallWorkerTest, HostileNamesStopBeforeAnythingIsDownloaded) {
     EXPECT_FALSE(DownloadRequested());
     EXPECT_TRUE(TempFiles().empty());
     EXPECT_TRUE(fs::is_empty(work / "plugins"));
+}
+
+TEST_F(InstallWorkerTest, OverlongNamesStopWithAMessageThatSaysSo) {
+    record.plugin_name = std::string(catalog::kMaxFolderNameCharacters + 1, 'p');
+
+    EXPECT_EQ(RunWorker(), InstallOutcome::Aborted) << Dump();
+
+    const auto calls = recorder.Calls();
+    ASSERT_EQ(calls.size(), 2u) << Dump();
+    EXPECT_EQ(calls[0].kind, Kind::Message);
+    EXPECT_NE(calls[0].text.find("过长"), std::string::npos);
+    EXPECT_EQ(calls[1].kind, Kind::Aborted);
+    EXPECT_FALSE(DownloadRequested());
+}
+
+// A registration text that would put control characters into a registration
+// file, or point Creo at files outside the plug-in's folder, stops the install
+// before the download; nothing is registered.
+TEST_F(InstallWorkerTest, UnsafeRegistrationTextsStopBeforeAnythingIsDownloaded) {
+    const std::string lines[] = {
+        "EXEC_FILE ..\\..\\evil.dll",
+        "EXEC_FILE C:\\evil.dll",
+        "exec_file /evil.dll",
+        "TEXT_DIR ..\\text",
+        "TEXT_DIR \\\\server\\text",
+        "DESCRIPTION a\x01"
+        "b",
+        "DESCRIPTION a\x1b[2Jb",
+        std::string("DESCRIPTION a\0b", 15),
+    };
+    for (const std::string& line : lines) {
+        SCOPED_TRACE(line);
+        record.instance_protk = "NAME " + record.plugin_name + "\r\nSTARTUP dll\r\n" + line +
+                                "\r\nTEXT_DIR text\r\nEND";
+        recorder.Clear();
+
+        EXPECT_EQ(RunWorker(), InstallOutcome::Aborted) << Dump();
+
+        const auto calls = recorder.Calls();
+        ASSERT_EQ(calls.size(), 2u) << Dump();
+        EXPECT_EQ(calls[0].kind, Kind::Message);
+        EXPECT_NE(calls[0].text.find("安装已停止"), std::string::npos);
+        EXPECT_EQ(calls[1].kind, Kind::Aborted);
+    }
+    EXPECT_FALSE(DownloadRequested());
+    EXPECT_TRUE(TempFiles().empty());
+    EXPECT_TRUE(fs::is_empty(work / "plugins"));
+    EXPECT_EQ(ReadHostFile(work / "start/qvxreg.dat"), "");
+}
+
+// The catalogue's texts are C strings: what follows a NUL never reaches the
+// registration file.
+TEST_F(InstallWorkerTest, ARegistrationTextEndsAtItsFirstNul) {
+    catalog::PluginRecordList records;
+    ASSERT_TRUE(catalog::CatalogApi::ReadRecords(
+        R"([{"instance_protk":"NAME )" + record.plugin_name +
+            R"(\r\nSTARTUP dll\r\nEXEC_FILE x64\\m.dll\r\nEND\u0000\r\nNAME evil\r\nEND"}])",
+        records));
+    ASSERT_EQ(records.size(), 1u);
+    record.instance_protk = records[0].instance_protk;
+
+    ASSERT_EQ(RunWorker(), InstallOutcome::Installed) << Dump();
+
+    const std::string registered = ReadHostFile(work / "start/qvxreg.dat");
+    EXPECT_EQ(registered, ExpectedBlock());
+    EXPECT_EQ(registered.find('\0'), std::string::npos);
+    EXPECT_EQ(registered.find("evil"), std::string::npos);
 }
 
 TEST_F(InstallWorkerTest, MissingConfigProAfterTheUnpackStopsWithItsMessage) {
