@@ -359,6 +359,41 @@ TEST_F(InstallWorkerTest, WithoutContentLengthThePercentageStaysAt10) {
     for (const std::string& text : running) EXPECT_TRUE(text == "10%" || text == "10") << text;
 }
 
+// The dialog's figures never lag behind what has been written for longer than
+// the report interval, also while the next block is long in coming: while the
+// server stalls halfway, the figures of exactly what the download file holds
+// are shown.
+TEST_F(InstallWorkerTest, FiguresCatchUpWhileTheServerStalls) {
+    constexpr std::uint64_t kSize = 256 * 1024;
+    constexpr std::uint64_t kBeforeStall = kSize / 2;
+    catalogtest::Misbehaviour stalling;
+    stalling.target = "download";
+    stalling.fillBytes = static_cast<long long>(kSize);  // no archive: the unpack fails later
+    stalling.contentType = "application/octet-stream";
+    stalling.pauseAfter = static_cast<long long>(kBeforeStall);
+    stalling.pauseMs = 2000;
+    server.Misbehave(stalling);
+    const std::string detail = "KB/s  128KB/256KB";
+    const std::string percent = "45%";  // 10 + 50 * 0.7
+
+    std::thread worker([&] { catalog::InstallWorker(record, recorder, cancelRequested); });
+    // The figures read first, the file's size after them: a report made only
+    // once more had been written would never match a file still at the stall.
+    bool caughtUp = false;
+    while (!caughtUp && !recorder.Has(Kind::Done) && !recorder.Has(Kind::Aborted)) {
+        const auto details = recorder.Texts(Kind::Detail);
+        const auto percents = recorder.Texts(Kind::Percent);
+        const auto files = TempFiles();
+        caughtUp = !details.empty() && details.back().find(detail) != std::string::npos &&
+                   !percents.empty() && percents.back() == percent && files.size() == 1 &&
+                   fs::file_size(files.front()) == kBeforeStall;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    worker.join();
+
+    EXPECT_TRUE(caughtUp) << Dump();
+}
+
 TEST_F(InstallWorkerTest, MissingArchiverStopsWithItsMessage) {
     fs::remove(moduleDir / "WinRAR.exe");
 
