@@ -184,7 +184,8 @@ std::vector<std::string> GetCreoVersion() {
         const Json::Value& element = root[i];
         if (!element.isObject()) continue;
         const Json::Value* name = element.find("creoversion_name", "creoversion_name" + 16);
-        if (name != nullptr && name->isString()) names.push_back(Gbk(name->asString()));
+        // A C string, like every catalogue text: it ends at its first NUL.
+        if (name != nullptr && name->isString()) names.push_back(Gbk(name->asCString()));
     }
     return names;
 }

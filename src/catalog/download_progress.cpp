@@ -41,6 +41,11 @@ std::string SpeedDetail(std::uint64_t doneBytes, std::uint64_t expectedBytes,
     return detail;
 }
 
+std::uint64_t ReportThrottle::MsUntilDue(std::uint64_t nowMs) const {
+    if (!lastMs_ || nowMs - *lastMs_ >= intervalMs_) return 0;
+    return intervalMs_ - (nowMs - *lastMs_);
+}
+
 bool ReportThrottle::Due(std::uint64_t nowMs) {
     if (lastMs_ && nowMs - *lastMs_ < intervalMs_) return false;
     lastMs_ = nowMs;

@@ -34,6 +34,8 @@ class ReportThrottle {
   public:
     explicit ReportThrottle(std::uint64_t intervalMs) : intervalMs_(intervalMs) {}
     bool Due(std::uint64_t nowMs);
+    // Milliseconds until the next report is due; 0 when it is due now.
+    std::uint64_t MsUntilDue(std::uint64_t nowMs) const;
 
   private:
     std::uint64_t intervalMs_;

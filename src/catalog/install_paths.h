@@ -6,11 +6,28 @@
 // The folders and the archiver command line of one plug-in install.
 namespace catalog {
 
-// Whether a group or plug-in name from the catalogue can serve as one folder
-// name: not empty, not made of dots and blanks only ("." and ".." among them),
-// and free of \ / : * ? " < > | and control characters. GBK characters count
-// whole, so their second byte is never taken for one of those.
+// Whether the characters of a group or plug-in name from the catalogue may
+// make one folder name: not empty, not made of dots and blanks only ("." and
+// ".." among them), and free of \ / : * ? " < > | and control characters. GBK
+// characters count whole, so their second byte is never taken for one of
+// those. CheckFolderName adds the rules on the name as a whole.
 bool IsSafeFolderName(std::string_view name);
+
+enum class FolderNameFault {
+    None,
+    Unusable,  // not a name Windows keeps as given (see CheckFolderName)
+    TooLong,   // more characters than a folder name may have
+};
+
+// The longest folder name Windows allows, in characters.
+inline constexpr std::size_t kMaxFolderNameCharacters = 255;
+
+// Whether a group or plug-in name from the catalogue can serve as one folder
+// name: IsSafeFolderName, not a name Windows keeps for a device (CON, PRN, AUX,
+// NUL, COM1 to COM9, LPT1 to LPT9, in any letter case, also with an extension),
+// not ending in a dot or a blank (Windows drops those, so the folder would get
+// another name), and at most kMaxFolderNameCharacters characters.
+FolderNameFault CheckFolderName(std::string_view name);
 
 // plugin folder + group + "\" + plug-in + "\". A plug-in folder given
 // without its final backslash gets one.

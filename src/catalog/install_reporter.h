@@ -10,9 +10,11 @@ inline constexpr unsigned kWmUser = 0x0400;
 inline constexpr unsigned kWmInstallDone = kWmUser + 11;     // 1035
 inline constexpr unsigned kWmInstallAborted = kWmUser + 12;  // 1036
 
-// Where the install worker reports, from its own thread: the install dialog
-// implements it on its controls. Every call returns once the dialog has
-// carried it out. After Done or Aborted the worker makes no further call.
+// Where the install worker reports, from its own thread (the running download
+// figures from a helper thread of the worker's, never at the same time as
+// another call): the install dialog implements it on its controls. Every call
+// returns once the dialog has carried it out. After Done or Aborted the worker
+// makes no further call.
 // A refused proxy setting is told through the message-box seam
 // (support::ShowMessage), as for every catalogue request.
 class InstallReporter {

@@ -7,7 +7,9 @@
 
 #include "catalog/catalog_api.h"
 #include "catalog/download_progress.h"
+#include "catalog/install_checks.h"
 #include "catalog/install_paths.h"
+#include "catalog/paced_reports.h"
 #include "catalog/request_setup.h"
 #include "env/current_env.h"
 #include "platform/files.h"
@@ -23,7 +25,8 @@ namespace catalog {
 namespace {
 
 // Blocks larger than the dialog needs keep a fast download fast; the dialog
-// still gets its numbers at most every 50 ms, and always the final ones.
+// gets its numbers at most every 50 ms, never more than 50 ms late, and always
+// the final ones.
 constexpr std::size_t kBlockSize = 64 * 1024;
 constexpr std::uint64_t kReportIntervalMs = 50;
 // The system's default for a download without time-outs of its own: a server
@@ -53,9 +56,8 @@ class Installation {
     ~Installation() { DeleteDownload(downloadFile_); }
 
     InstallOutcome Run() {
-        if (!IsSafeFolderName(record_.qun_name) || !IsSafeFolderName(record_.plugin_name))
-            return Abort("插件“" + record_.qun_name + "\\" + record_.plugin_name +
-                         "”的名称不能用作文件夹名，安装已停止。");
+        const InstallFault fault = CheckInstallRecord(record_);
+        if (fault != InstallFault::None) return Abort(InstallFaultMessage(fault, record_));
         Show("10%", "正在下载...", 10);
         downloadFile_ = support::MakeTempFileName();
         if (auto stopped = Download()) return *stopped;
@@ -90,44 +92,58 @@ class Installation {
         return Transfer(request, std::move(file), expected, startMs);
     }
 
-    // Copies the answer into the download file block by block. The cancel flag
-    // is read after each block received; the block that finds it set is not
-    // written.
+    enum class CopyEnd { Complete, Cancelled, ReadFailed, WriteFailed };
+
+    // The download file filled from the answer, or the end of the install.
     std::optional<InstallOutcome> Transfer(platform::http::Request& request,
                                            std::unique_ptr<platform::files::Stream> file,
                                            std::uint64_t expected, std::uint64_t startMs) {
-        std::vector<char> block(kBlockSize);
-        std::uint64_t done = 0;
-        std::int64_t elapsed = 0;
-        ReportThrottle throttle(kReportIntervalMs);
-        bool reportPending = false;
-        for (;;) {
-            const std::ptrdiff_t received = request.Read(block.data(), block.size());
-            if (received == 0) break;
-            if (received < 0) {
-                file.reset();
-                return BrokeOff(request.Error());
-            }
-            if (cancelRequested_.load() == 1) {
+        switch (Copy(request, *file, expected, startMs)) {
+            case CopyEnd::Complete:
+                if (!file->Close()) return BrokeOff(std::nullopt);
+                return std::nullopt;
+            case CopyEnd::Cancelled:
                 file->Close();
                 reporter_.SetDetail("下载已取消！");
                 DeleteDownload(downloadFile_);
                 reporter_.Aborted();
                 return InstallOutcome::Aborted;
-            }
-            const std::uint64_t nowMs = platform::ticks::Milliseconds();
-            elapsed = static_cast<std::int64_t>((nowMs - startMs) / 1000);
-            if (!file->Write(std::string_view(block.data(), static_cast<std::size_t>(received)))) {
+            case CopyEnd::ReadFailed:
+                file.reset();
+                return BrokeOff(request.Error());
+            case CopyEnd::WriteFailed:
                 file.reset();
                 return BrokeOff(std::nullopt);
-            }
-            done += static_cast<std::uint64_t>(received);
-            reportPending = !throttle.Due(nowMs);
-            if (!reportPending) ReportDownload(done, expected, elapsed);
         }
-        if (reportPending) ReportDownload(done, expected, elapsed);
-        if (!file->Close()) return BrokeOff(std::nullopt);
-        return std::nullopt;
+        return BrokeOff(std::nullopt);
+    }
+
+    // Copies the answer into the download file block by block. The cancel flag
+    // is read after each block received; the block that finds it set is not
+    // written. The running figures go to the dialog at most every interval and
+    // catch up within one interval, also while the next block is long in
+    // coming; the last ones are shown before a complete copy returns, and no
+    // report is made once it has returned.
+    CopyEnd Copy(platform::http::Request& request, platform::files::Stream& file,
+                 std::uint64_t expected, std::uint64_t startMs) {
+        PacedReports reports(kReportIntervalMs,
+                             [this](const DownloadFigures& figures) { ReportDownload(figures); });
+        std::vector<char> block(kBlockSize);
+        DownloadFigures figures{0, expected, 0};
+        for (;;) {
+            const std::ptrdiff_t received = request.Read(block.data(), block.size());
+            if (received == 0) break;
+            if (received < 0) return CopyEnd::ReadFailed;
+            if (cancelRequested_.load() == 1) return CopyEnd::Cancelled;
+            const std::uint64_t nowMs = platform::ticks::Milliseconds();
+            figures.elapsedSeconds = static_cast<std::int64_t>((nowMs - startMs) / 1000);
+            if (!file.Write(std::string_view(block.data(), static_cast<std::size_t>(received))))
+                return CopyEnd::WriteFailed;
+            figures.doneBytes += static_cast<std::uint64_t>(received);
+            reports.Post(figures);
+        }
+        reports.Finish();
+        return CopyEnd::Complete;
     }
 
     // The proxy of config\qvx.ini; false when a setting was refused (and the
@@ -140,9 +156,12 @@ class Installation {
         return MakeProxy(settings, options.proxy);
     }
 
-    void ReportDownload(std::uint64_t done, std::uint64_t expected, std::int64_t elapsed) {
-        reporter_.SetDetail(SpeedDetail(done, expected, elapsed));
-        const int position = DownloadPosition(DownloadPercent(done, expected));
+    // Runs on the reporting thread of Copy, or on the worker's once that has stopped.
+    void ReportDownload(const DownloadFigures& figures) {
+        reporter_.SetDetail(
+            SpeedDetail(figures.doneBytes, figures.expectedBytes, figures.elapsedSeconds));
+        const int position =
+            DownloadPosition(DownloadPercent(figures.doneBytes, figures.expectedBytes));
         reporter_.SetProgress(position);
         reporter_.SetPercentText(PercentText(position));
     }

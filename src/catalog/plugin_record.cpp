@@ -56,16 +56,20 @@ std::string NumberText(const Json::Value& number) {
     return buffer;
 }
 
+// A text is a C string, as the catalogue's C-string accessor gives it: it
+// ends at its first NUL.
+std::string CText(const Json::Value& text) { return text.asCString(); }
+
 void Read(const Json::Value& object, const char* key, std::string& field) {
     if (const Json::Value* value = Find(object, key))
-        field = value->isString() ? Gbk(value->asString()) : NumberText(*value);
+        field = value->isString() ? Gbk(CText(*value)) : NumberText(*value);
 }
 
 void Read(const Json::Value& object, const char* key, std::int32_t& field) {
     const Json::Value* value = Find(object, key);
     if (value == nullptr) return;
     if (value->isString())
-        field = LeadingInteger(value->asString());
+        field = LeadingInteger(CText(*value));
     else if (value->isInt64())
         field = Clamp32(static_cast<long long>(value->asInt64()));
     else if (value->isUInt64())
@@ -78,7 +82,7 @@ void ReadFraction(const Json::Value& object, const char* key, double& field) {
     const Json::Value* value = Find(object, key);
     if (value == nullptr) return;
     double number =
-        value->isString() ? std::strtod(value->asString().c_str(), nullptr) : value->asDouble();
+        value->isString() ? std::strtod(CText(*value).c_str(), nullptr) : value->asDouble();
     if (!std::isfinite(number) || number < 0.0) number = 0.0;
     field = number > 1.0 ? 1.0 : number;
 }

@@ -45,7 +45,8 @@ struct PluginRecord {
     // A record filled from one element of a catalogue answer, parsed from the
     // answer's UTF-8 JSON text. Texts are converted to GBK. A key that is
     // absent keeps its default, as does a value that is not a string or a
-    // number (booleans, null, arrays, objects). Number fields take a text's
+    // number (booleans, null, arrays, objects). A text ends at its first NUL,
+    // as a C string does. Number fields take a text's
     // leading decimal number ("12abc" gives 12, "1.5e6" gives 1, no digits give
     // 0; out of range gives the nearest 32-bit value) or a JSON number's value;
     // text fields take a JSON number as its decimal text. `progress` is kept

@@ -1,4 +1,7 @@
 #include "registration/registration_file.h"
+
+#include <optional>
+
 #include "registration/text_file.h"
 #include "registration/text_rules.h"
 #include "support/gbk_text.h"
@@ -25,6 +28,21 @@ std::vector<std::string> SplitAtLineEnds(std::string_view text) {
     return pieces;
 }
 
+struct PathLine {
+    std::string_view key;  // as written into the block
+    std::string value;     // relative to the plug-in's folder
+};
+
+// The key and value of an EXEC_FILE or TEXT_DIR line of a registration text
+// (the key in any case, the value trimmed); nothing for any other line.
+std::optional<PathLine> ReadPathLine(std::string_view piece) {
+    if (StartsWithNoCase(piece, "exec_file"))
+        return PathLine{"EXEC_FILE", TrimBlanks(DropPrefix(piece, 9))};
+    if (StartsWithNoCase(piece, "text_dir"))
+        return PathLine{"TEXT_DIR", TrimBlanks(DropPrefix(piece, 8))};
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::string BuildInstallBlock(std::string_view text, std::string_view folder,
@@ -33,16 +51,22 @@ std::string BuildInstallBlock(std::string_view text, std::string_view folder,
     const std::string base = support::WithTrailingSeparator(folder);
     std::string block;
     for (const std::string& piece : SplitAtLineEnds(text)) {
-        if (StartsWithNoCase(piece, "exec_file")) {
-            AppendLine(block, "EXEC_FILE\t" + base + TrimBlanks(DropPrefix(piece, 9)));
-        } else if (StartsWithNoCase(piece, "text_dir")) {
-            AppendLine(block, "TEXT_DIR\t" + base + TrimBlanks(DropPrefix(piece, 8)));
-            if (instanceId >= 1) AppendLine(block, "#INSTANCE_ID\t" + std::to_string(instanceId));
+        if (const auto line = ReadPathLine(piece)) {
+            AppendLine(block, std::string(line->key) + "\t" + base + line->value);
+            if (line->key == "TEXT_DIR" && instanceId >= 1)
+                AppendLine(block, "#INSTANCE_ID\t" + std::to_string(instanceId));
         } else {
             AppendLine(block, piece);  // an empty last piece leaves a final CR LF
         }
     }
     return block;
+}
+
+std::vector<std::string> InstallBlockPaths(std::string_view text) {
+    std::vector<std::string> paths;
+    for (const std::string& piece : SplitAtLineEnds(text))
+        if (auto line = ReadPathLine(piece)) paths.push_back(std::move(line->value));
+    return paths;
 }
 
 }  // namespace registration::RegistrationFile

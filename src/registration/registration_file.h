@@ -52,6 +52,10 @@ bool FindEntry(const std::vector<std::string>& files, std::string_view name,
 std::string BuildInstallBlock(std::string_view text, std::string_view folder,
                               std::int32_t instanceId);
 
+// The EXEC_FILE and TEXT_DIR values of a registration text, in text order, as
+// BuildInstallBlock puts them after the folder.
+std::vector<std::string> InstallBlockPaths(std::string_view text);
+
 // Puts `block` in place of the first block `name` (name line up to its end
 // line). Without the block: false, or with `create` the block is appended (a
 // missing file is created holding exactly the block).

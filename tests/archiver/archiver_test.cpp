@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "archiver/test_archives.h"
 #include "platform/files.h"
@@ -120,52 +121,98 @@ TEST(Archiver, RefusesEveryEntryThatWouldLandOutsideTheFolder) {
     }
 }
 
-TEST(Archiver, KeepsLinksInsideAndRefusesLinksPointingOut) {
-    TempDir temp;
-    const fs::path outside = temp / "outside";
-    fs::create_directories(outside);
-    const fs::path folder = temp / "out";
-    archivertest::WriteArchive(
-        temp / "a.tar", Format::Tar,
-        {archivertest::File("sub/real.txt", "real"),
-         archivertest::SymbolicLink("inside", "sub/real.txt"),
-         archivertest::SymbolicLink("up", "../outside"),
-         archivertest::SymbolicLink("sub/deep", "../../outside"),
-         archivertest::SymbolicLink("abs", outside.string()),
-         archivertest::File("up/evil.txt", "evil"),  // becomes a real folder inside
-         archivertest::HardLink("hard", "sub/real.txt"),
-         archivertest::HardLink("hardout", "../outside/x")});
-
-    EXPECT_EQ(RunArchiver(temp / "a.tar", folder), 1);
-
-    EXPECT_EQ(fs::read_symlink(folder / "inside"), "sub/real.txt");
-    EXPECT_EQ(ReadHostFile(folder / "hard"), "real");
-    for (const char* refused : {"sub/deep", "abs", "hardout"})
-        EXPECT_FALSE(fs::exists(fs::symlink_status(folder / refused))) << refused;
-    EXPECT_TRUE(fs::is_directory(fs::symlink_status(folder / "up")));
-    EXPECT_EQ(ReadHostFile(folder / "up/evil.txt"), "evil");
-    EXPECT_TRUE(fs::is_empty(outside));
+// Every link below `root`, as relative '/' paths.
+std::vector<std::string> LinksBelow(const fs::path& root) {
+    std::vector<std::string> links;
+    for (const auto& item : fs::recursive_directory_iterator(root))
+        if (item.is_symlink()) links.push_back(fs::relative(item.path(), root).string());
+    return links;
 }
 
+// Windows plug-ins have no use for links: symbolic and hard link entries are
+// skipped, so that no link, nor a chain of links that each look harmless, can
+// lead out of the folder. The other entries are extracted as usual.
+TEST(Archiver, SkipsLinkEntries) {
+    struct Case {
+        std::string what;
+        std::vector<archivertest::Entry> links;
+    };
+    const Case cases[] = {
+        {"a link to the folder, then one through it",
+         {archivertest::SymbolicLink("sub/up", ".."),
+          archivertest::SymbolicLink("sub/esc", "up/../outside/secret.txt")}},
+        {"a link to itself, then one climbing through it",
+         {archivertest::SymbolicLink("l", "."),
+          archivertest::SymbolicLink("a/x", "../l/../outside/secret.txt")}},
+        {"links pointing out by their text",
+         {archivertest::SymbolicLink("up", "../outside"),
+          archivertest::SymbolicLink("sub/deep", "../../outside/secret.txt"),
+          archivertest::SymbolicLink("abs", "/etc/passwd")}},
+        {"links inside",
+         {archivertest::SymbolicLink("inside", "sub/real.txt"),
+          archivertest::HardLink("hard", "sub/real.txt"),
+          archivertest::HardLink("hardout", "../outside/secret.txt")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir temp;
+        const fs::path folder = temp / "out";
+        WriteHostFile(temp / "outside/secret.txt", "secret");
+        std::vector<archivertest::Entry> entries = {archivertest::File("sub/real.txt", "real"),
+                                                    archivertest::Folder("a/")};
+        entries.insert(entries.end(), c.links.begin(), c.links.end());
+        entries.push_back(archivertest::File("up/evil.txt", "evil"));  // a real folder inside
+        archivertest::WriteArchive(temp / "a.tar", Format::Tar, entries);
+
+        EXPECT_EQ(RunArchiver(temp / "a.tar", folder), 0);
+
+        EXPECT_EQ(LinksBelow(folder), std::vector<std::string>{});
+        EXPECT_EQ(FilesBelow(folder), (std::vector<std::string>{"sub/real.txt", "up/evil.txt"}));
+        EXPECT_EQ(ReadHostFile(temp / "outside/secret.txt"), "secret");
+        EXPECT_EQ(FilesBelow(temp / "outside"), std::vector<std::string>{"secret.txt"});
+    }
+}
+
+// Links already on disk (left by other programs) are never followed: an entry
+// whose path passes through one is refused, whatever the letter case of its
+// name and wherever the link stands in the path; a link in the place of a file
+// is itself replaced.
 TEST(Archiver, NeverWritesThroughALinkAlreadyInTheFolder) {
     TempDir temp;
     const fs::path outside = temp / "outside";
     const fs::path folder = temp / "out";
     fs::create_directories(outside);
-    fs::create_directories(folder);
+    fs::create_directories(folder / "real");
+    fs::create_directories(folder / "inner");
     WriteHostFile(outside / "victim.txt", "precious");
     fs::create_directory_symlink(outside, folder / "linkdir");
+    fs::create_directory_symlink(outside, folder / "real/deeper");
+    fs::create_directory_symlink(folder / "inner", folder / "inlink");
     fs::create_symlink(outside / "victim.txt", folder / "file.txt");
-    archivertest::WriteArchive(temp / "a.zip", Format::ZipUtf8,
-                               {archivertest::File("linkdir/new.txt", "evil"),
-                                archivertest::File("file.txt", "replaced")});
+    const std::vector<std::string> refused = {
+        "linkdir/new.txt",     "LinkDir/case.txt",  "linkdir/a/b/new.txt",
+        "real/deeper/new.txt", "REAL/Deeper/x.txt", "inlink/new.txt",
+    };
+    std::vector<archivertest::Entry> entries;
+    for (const std::string& name : refused) entries.push_back(archivertest::File(name, "evil"));
+    entries.push_back(archivertest::Folder("linkdir/made/"));
+    entries.push_back(archivertest::File("file.txt", "replaced"));
+    for (Format format : {Format::ZipUtf8, Format::Tar}) {
+        SCOPED_TRACE(archivertest::FormatName(format));
+        archivertest::WriteArchive(temp / "a.bin", format, entries);
 
-    EXPECT_EQ(RunArchiver(temp / "a.zip", folder), 1);
+        EXPECT_EQ(RunArchiver(temp / "a.bin", folder), 1);
 
-    EXPECT_EQ(FilesBelow(outside), std::vector<std::string>{"victim.txt"});
-    EXPECT_EQ(ReadHostFile(outside / "victim.txt"), "precious");
-    EXPECT_FALSE(fs::is_symlink(folder / "file.txt")) << "the link itself is replaced";
-    EXPECT_EQ(ReadHostFile(folder / "file.txt"), "replaced");
+        EXPECT_EQ(std::distance(fs::recursive_directory_iterator(outside),
+                                fs::recursive_directory_iterator()),
+                  1);
+        EXPECT_EQ(ReadHostFile(outside / "victim.txt"), "precious");
+        EXPECT_TRUE(fs::is_empty(folder / "inner"));
+        EXPECT_FALSE(fs::is_symlink(folder / "file.txt")) << "the link itself is replaced";
+        EXPECT_EQ(ReadHostFile(folder / "file.txt"), "replaced");
+        fs::remove(folder / "file.txt");
+        fs::create_symlink(outside / "victim.txt", folder / "file.txt");
+    }
 }
 
 TEST(Archiver, OverwritesExistingFilesOnlyWhenAsked) {
@@ -202,16 +249,14 @@ TEST(Archiver, MatchesExistingNamesWithoutLetterCase) {
         temp / "a.tar", Format::Tar,
         {archivertest::File("text/new.txt", "new"), archivertest::File("TEXT/other.txt", "other"),
          archivertest::File("readme.txt", "new"), archivertest::File("Dir/a.txt", "a"),
-         archivertest::File("DIR/b.txt", "b"),
-         archivertest::HardLink("dir/hard.txt", "dir/A.TXT")});
+         archivertest::File("DIR/b.txt", "b")});
 
     ASSERT_EQ(RunArchiver(temp / "a.tar", folder), 0);
 
     EXPECT_EQ(FilesBelow(folder),
-              (std::vector<std::string>{"Dir/a.txt", "Dir/b.txt", "Dir/hard.txt", "README.TXT",
-                                        "Text/new.txt", "Text/old.txt", "Text/other.txt"}));
+              (std::vector<std::string>{"Dir/a.txt", "Dir/b.txt", "README.TXT", "Text/new.txt",
+                                        "Text/old.txt", "Text/other.txt"}));
     EXPECT_EQ(ReadHostFile(folder / "README.TXT"), "new");
-    EXPECT_EQ(ReadHostFile(folder / "Dir/hard.txt"), "a");
 }
 
 TEST(Archiver, ExitCodes) {

@@ -34,22 +34,6 @@ TEST(SafeEntryComponents, RefusesNamesThatLeaveTheFolder) {
     }
 }
 
-TEST(LinkStaysInside, ResolvesTheTargetFromTheLinksFolder) {
-    struct Case {
-        Components link;
-        const char* target;
-        bool inside;
-    };
-    const Case cases[] = {
-        {{"a"}, "b", true},     {{"d", "a"}, "../b", true}, {{"d", "a"}, "../../b", false},
-        {{"a"}, "..", false},   {{"a"}, ".", true},         {{"d", "e", "a"}, "../x/../../y", true},
-        {{"a"}, "/etc", false}, {{"a"}, "C:/x", false},     {{"a"}, "", false},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(archiver::LinkStaysInside(c.link, c.target), c.inside) << c.target;
-    }
-}
-
 TEST(ParseCommandLine, ReadsTheWorkersLine) {
     std::string error;
     // The folder "D:\P\g\m\" split by the C runtime's rules ends in a quote.

@@ -229,6 +229,7 @@ TEST_F(Catalog, CreoVersionAnswersOfOtherShapesGiveNoNames) {
         {"{\"creoversion_name\":\"A\"}", {}},
         {"not json", {}},
         {R"([{"creoversion_name":"A"},3,{"other":"B"}])", {"A"}},
+        {R"([{"creoversion_name":"Creo7.0\u0000x"}])", {"Creo7.0"}},  // a C string
     };
     for (const auto& [body, names] : cases) {
         server.Reset();

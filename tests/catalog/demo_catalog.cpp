@@ -180,6 +180,8 @@ void DemoCatalog::Misbehave(const Misbehaviour& rule) {
         "&no_length=" + (rule.noLength ? "1" : "0") +
         "&chunk_bytes=" + std::to_string(rule.chunkBytes) +
         "&chunk_delay_ms=" + std::to_string(rule.chunkDelayMs) +
+        "&pause_after=" + std::to_string(rule.pauseAfter) +
+        "&pause_ms=" + std::to_string(rule.pauseMs) +
         "&fill_bytes=" + std::to_string(rule.fillBytes) + "&times=" + std::to_string(rule.times);
     if (rule.body) query += "&body=" + PercentEncode(*rule.body);
     if (!rule.contentType.empty()) query += "&content_type=" + PercentEncode(rule.contentType);

@@ -47,6 +47,8 @@ struct Misbehaviour {
     std::string location;  // a Location header, for redirects
     int chunkBytes = 0;
     int chunkDelayMs = 0;
+    long long pauseAfter = -1;
+    int pauseMs = 0;
     int times = 0;  // 0: until Reset
 };
 

@@ -76,9 +76,15 @@ TEST(DownloadProgress, ExpectedSizeIsTheDecimalContentLength) {
 TEST(ReportThrottle, LetsOneReportThroughPerInterval) {
     catalog::ReportThrottle throttle(50);
     const std::uint64_t t0 = 3600000;
+    EXPECT_EQ(throttle.MsUntilDue(t0), 0u);
     EXPECT_TRUE(throttle.Due(t0));
+    EXPECT_EQ(throttle.MsUntilDue(t0), 50u);
     EXPECT_FALSE(throttle.Due(t0 + 10));
+    EXPECT_EQ(throttle.MsUntilDue(t0 + 10), 40u);
     EXPECT_FALSE(throttle.Due(t0 + 49));
+    EXPECT_EQ(throttle.MsUntilDue(t0 + 49), 1u);
+    EXPECT_EQ(throttle.MsUntilDue(t0 + 50), 0u);
+    EXPECT_EQ(throttle.MsUntilDue(t0 + 500), 0u);
     EXPECT_TRUE(throttle.Due(t0 + 50));
     EXPECT_FALSE(throttle.Due(t0 + 60));
     EXPECT_TRUE(throttle.Due(t0 + 200));

@@ -33,3 +33,47 @@ TEST(InstallPaths, SafeFolderNames) {
 }
 
 }  // namespace
+
+TEST(InstallPaths, CheckFolderNameRefusesNamesWindowsWouldNotKeep) {
+    using Fault = catalog::FolderNameFault;
+    const std::string gbk255 = [] {
+        std::string text;
+        for (int i = 0; i < 255; ++i) text += "测";
+        return text;
+    }();
+    const std::pair<std::string, Fault> cases[] = {
+        {"tools", Fault::None},
+        {"测量", Fault::None},
+        {"CONSOLE", Fault::None},
+        {"COM10", Fault::None},
+        {"LPT0", Fault::None},
+        {"xcon", Fault::None},
+        {"con_x", Fault::None},
+        {".con", Fault::None},
+        {"a.b", Fault::None},
+        {std::string(255, 'a'), Fault::None},
+        {gbk255, Fault::None},  // 510 bytes, 255 characters
+        {"", Fault::Unusable},
+        {"a|b", Fault::Unusable},
+        {"CON", Fault::Unusable},
+        {"con", Fault::Unusable},
+        {"Prn", Fault::Unusable},
+        {"AUX", Fault::Unusable},
+        {"nul", Fault::Unusable},
+        {"COM1", Fault::Unusable},
+        {"com9", Fault::Unusable},
+        {"LPT1", Fault::Unusable},
+        {"lpt9", Fault::Unusable},
+        {"CON.txt", Fault::Unusable},
+        {"nul.tar.gz", Fault::Unusable},
+        {"COM1 .dll", Fault::Unusable},
+        {"tools.", Fault::Unusable},
+        {"tools ", Fault::Unusable},
+        {"测量.", Fault::Unusable},
+        {std::string(256, 'a'), Fault::TooLong},
+        {gbk255 + "a", Fault::TooLong},
+    };
+    for (const auto& [name, fault] : cases)
+        EXPECT_EQ(catalog::CheckFolderName(name), fault)
+            << name.substr(0, 20) << " " << name.size();
+}

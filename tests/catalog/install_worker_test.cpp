@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "catalog/catalog_api.h"
 #include "catalog/catalog_test_env.h"
 #include "catalog/install_paths.h"
 #include "catalog/install_recorder.h"
@@ -358,6 +359,41 @@ TEST_F(InstallWorkerTest, WithoutContentLengthThePercentageStaysAt10) {
     for (const std::string& text : running) EXPECT_TRUE(text == "10%" || text == "10") << text;
 }
 
+// The dialog's figures never lag behind what has been written for longer than
+// the report interval, also while the next block is long in coming: while the
+// server stalls halfway, the figures of exactly what the download file holds
+// are shown.
+TEST_F(InstallWorkerTest, FiguresCatchUpWhileTheServerStalls) {
+    constexpr std::uint64_t kSize = 256 * 1024;
+    constexpr std::uint64_t kBeforeStall = kSize / 2;
+    catalogtest::Misbehaviour stalling;
+    stalling.target = "download";
+    stalling.fillBytes = static_cast<long long>(kSize);  // no archive: the unpack fails later
+    stalling.contentType = "application/octet-stream";
+    stalling.pauseAfter = static_cast<long long>(kBeforeStall);
+    stalling.pauseMs = 2000;
+    server.Misbehave(stalling);
+    const std::string detail = "KB/s  128KB/256KB";
+    const std::string percent = "45%";  // 10 + 50 * 0.7
+
+    std::thread worker([&] { catalog::InstallWorker(record, recorder, cancelRequested); });
+    // The figures read first, the file's size after them: a report made only
+    // once more had been written would never match a file still at the stall.
+    bool caughtUp = false;
+    while (!caughtUp && !recorder.Has(Kind::Done) && !recorder.Has(Kind::Aborted)) {
+        const auto details = recorder.Texts(Kind::Detail);
+        const auto percents = recorder.Texts(Kind::Percent);
+        const auto files = TempFiles();
+        caughtUp = !details.empty() && details.back().find(detail) != std::string::npos &&
+                   !percents.empty() && percents.back() == percent && files.size() == 1 &&
+                   fs::file_size(files.front()) == kBeforeStall;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    worker.join();
+
+    EXPECT_TRUE(caughtUp) << Dump();
+}
+
 TEST_F(InstallWorkerTest, MissingArchiverStopsWithItsMessage) {
     fs::remove(moduleDir / "WinRAR.exe");
 
@@ -395,10 +431,12 @@ TEST_F(InstallWorkerTest, DamagedArchiveRegistersNothing) {
 
 TEST_F(InstallWorkerTest, HostileNamesStopBeforeAnythingIsDownloaded) {
     const std::pair<std::string, std::string> names[] = {
-        {"", "measure"},  {"tools", ""},       {"..", "measure"},    {"tools", "."},
-        {"tools", ".."},  {"a\\b", "measure"}, {"tools", "../../x"}, {"C:", "x"},
-        {"tools", "a*"},  {"tools", "a?"},     {"tools", "a|b"},     {"tools", "a\"b"},
-        {"tools", "<x>"}, {"tools", "a\tb"},   {"...", "x"},
+        {"", "measure"},  {"tools", ""},       {"..", "measure"},     {"tools", "."},
+        {"tools", ".."},  {"a\\b", "measure"}, {"tools", "../../x"},  {"C:", "x"},
+        {"tools", "a*"},  {"tools", "a?"},     {"tools", "a|b"},      {"tools", "a\"b"},
+        {"tools", "<x>"}, {"tools", "a\tb"},   {"...", "x"},          {"CON", "x"},
+        {"tools", "nul"}, {"tools", "COM1"},   {"tools", "lpt9.dll"}, {"Aux.txt", "x"},
+        {"tools", "a."},  {"tools", "a "},     {"tools.", "x"},
     };
     for (const auto& [group, plugin] : names) {
         SCOPED_TRACE(group + " / " + plugin);
@@ -417,6 +455,73 @@ TEST_F(InstallWorkerTest, HostileNamesStopBeforeAnythingIsDownloaded) {
     EXPECT_FALSE(DownloadRequested());
     EXPECT_TRUE(TempFiles().empty());
     EXPECT_TRUE(fs::is_empty(work / "plugins"));
+}
+
+TEST_F(InstallWorkerTest, OverlongNamesStopWithAMessageThatSaysSo) {
+    record.plugin_name = std::string(catalog::kMaxFolderNameCharacters + 1, 'p');
+
+    EXPECT_EQ(RunWorker(), InstallOutcome::Aborted) << Dump();
+
+    const auto calls = recorder.Calls();
+    ASSERT_EQ(calls.size(), 2u) << Dump();
+    EXPECT_EQ(calls[0].kind, Kind::Message);
+    EXPECT_NE(calls[0].text.find("过长"), std::string::npos);
+    EXPECT_EQ(calls[1].kind, Kind::Aborted);
+    EXPECT_FALSE(DownloadRequested());
+}
+
+// A registration text that would put control characters into a registration
+// file, or point Creo at files outside the plug-in's folder, stops the install
+// before the download; nothing is registered.
+TEST_F(InstallWorkerTest, UnsafeRegistrationTextsStopBeforeAnythingIsDownloaded) {
+    const std::string lines[] = {
+        "EXEC_FILE ..\\..\\evil.dll",
+        "EXEC_FILE C:\\evil.dll",
+        "exec_file /evil.dll",
+        "TEXT_DIR ..\\text",
+        "TEXT_DIR \\\\server\\text",
+        "DESCRIPTION a\x01"
+        "b",
+        "DESCRIPTION a\x1b[2Jb",
+        std::string("DESCRIPTION a\0b", 15),
+    };
+    for (const std::string& line : lines) {
+        SCOPED_TRACE(line);
+        record.instance_protk = "NAME " + record.plugin_name + "\r\nSTARTUP dll\r\n" + line +
+                                "\r\nTEXT_DIR text\r\nEND";
+        recorder.Clear();
+
+        EXPECT_EQ(RunWorker(), InstallOutcome::Aborted) << Dump();
+
+        const auto calls = recorder.Calls();
+        ASSERT_EQ(calls.size(), 2u) << Dump();
+        EXPECT_EQ(calls[0].kind, Kind::Message);
+        EXPECT_NE(calls[0].text.find("安装已停止"), std::string::npos);
+        EXPECT_EQ(calls[1].kind, Kind::Aborted);
+    }
+    EXPECT_FALSE(DownloadRequested());
+    EXPECT_TRUE(TempFiles().empty());
+    EXPECT_TRUE(fs::is_empty(work / "plugins"));
+    EXPECT_EQ(ReadHostFile(work / "start/qvxreg.dat"), "");
+}
+
+// The catalogue's texts are C strings: what follows a NUL never reaches the
+// registration file.
+TEST_F(InstallWorkerTest, ARegistrationTextEndsAtItsFirstNul) {
+    catalog::PluginRecordList records;
+    ASSERT_TRUE(catalog::CatalogApi::ReadRecords(
+        R"([{"instance_protk":"NAME )" + record.plugin_name +
+            R"(\r\nSTARTUP dll\r\nEXEC_FILE x64\\m.dll\r\nEND\u0000\r\nNAME evil\r\nEND"}])",
+        records));
+    ASSERT_EQ(records.size(), 1u);
+    record.instance_protk = records[0].instance_protk;
+
+    ASSERT_EQ(RunWorker(), InstallOutcome::Installed) << Dump();
+
+    const std::string registered = ReadHostFile(work / "start/qvxreg.dat");
+    EXPECT_EQ(registered, ExpectedBlock());
+    EXPECT_EQ(registered.find('\0'), std::string::npos);
+    EXPECT_EQ(registered.find("evil"), std::string::npos);
 }
 
 TEST_F(InstallWorkerTest, MissingConfigProAfterTheUnpackStopsWithItsMessage) {

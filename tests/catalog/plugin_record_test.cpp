@@ -137,6 +137,19 @@ TEST(PluginRecord, TextsArriveAsUtf8AndAreKeptAsGbk) {
     EXPECT_EQ(r.qun_desc, "模具");
 }
 
+// A catalogue text is a C string: it ends at its first NUL, so nothing after it
+// (another block of a registration text, say) reaches the program.
+TEST(PluginRecord, TextsEndAtTheirFirstNul) {
+    const PluginRecord r = PluginRecord::FromJson(Parse(
+        R"({"plugin_name":"a\u0000b","instance_protk":"NAME a\r\nEND\u0000\r\nNAME evil\r\nEND",)"
+        R"("qun_name":"\u0000x","qun_id":"12\u00003","progress":"0.5\u00009"})"));
+    EXPECT_EQ(r.plugin_name, "a");
+    EXPECT_EQ(r.instance_protk, "NAME a\r\nEND");
+    EXPECT_EQ(r.qun_name, "");
+    EXPECT_EQ(r.qun_id, 12);
+    EXPECT_DOUBLE_EQ(r.progress, 0.5);
+}
+
 TEST(PluginRecord, AValueThatIsNoObjectGivesTheDefaultRecord) {
     for (const char* json : {"null", "[]", "[{\"qun_id\":\"1\"}]", "\"text\"", "3"})
         EXPECT_EQ(PluginRecord::FromJson(Parse(json)), PluginRecord()) << json;

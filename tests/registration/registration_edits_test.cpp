@@ -59,6 +59,20 @@ TEST(BuildInstallBlock, PutsTheFolderBeforeThePathsAndAddsTheInstance) {
     }
 }
 
+// Exactly the values BuildInstallBlock puts after the folder, so that a check
+// of them sees what will be registered.
+TEST(InstallBlockPaths, GivesTheValuesBuildInstallBlockPlacesInTheFolder) {
+    const std::string text =
+        "NAME x\r\nexec_file   ..\\a.dll \t\nDESCRIPTION ..\\b\r\nTEXT_DIR\ttext\r\n"
+        "EXEC_FILEX y\nTEXT_DIR\r\nEND\r\n";
+    EXPECT_EQ(RF::InstallBlockPaths(text),
+              (std::vector<std::string>{"..\\a.dll ", "text", "X y", ""}));
+    const std::string block = RF::BuildInstallBlock(text, "F\\", 0);
+    for (const std::string& path : RF::InstallBlockPaths(text))
+        EXPECT_NE(block.find("\tF\\" + path + "\r\n"), std::string::npos) << path;
+    EXPECT_TRUE(RF::InstallBlockPaths("NAME x\nEND").empty());
+}
+
 const std::string kBlockA = "NAME a\r\nSTARTUP dll\r\nEND";
 const std::string kNewA = "NAME a\r\nSTARTUP spawn\r\nREVISION 2\r\nEND";
 

@@ -37,22 +37,6 @@ bool IsDotsAndBlanksOnly(std::string_view part) {
 
 bool IsRooted(std::string_view name) { return !name.empty() && IsSeparator(name.front()); }
 
-// Applies the components of `path` to `stack`; false when a ".." climbs above
-// the destination folder or a component is not an acceptable name.
-bool Walk(std::vector<std::string>& stack, std::string_view path) {
-    for (std::string& part : SplitComponents(path)) {
-        if (part == ".") continue;
-        if (part == "..") {
-            if (stack.empty()) return false;
-            stack.pop_back();
-            continue;
-        }
-        if (HasForbiddenCharacter(part) || IsDotsAndBlanksOnly(part)) return false;
-        stack.push_back(std::move(part));
-    }
-    return true;
-}
-
 }  // namespace
 
 std::optional<std::vector<std::string>> SafeEntryComponents(std::string_view name) {
@@ -65,12 +49,6 @@ std::optional<std::vector<std::string>> SafeEntryComponents(std::string_view nam
         result.push_back(std::move(part));
     }
     return result;
-}
-
-bool LinkStaysInside(const std::vector<std::string>& linkComponents, std::string_view target) {
-    if (target.empty() || IsRooted(target) || linkComponents.empty()) return false;
-    std::vector<std::string> stack(linkComponents.begin(), linkComponents.end() - 1);
-    return Walk(stack, target);
 }
 
 }  // namespace archiver

@@ -17,8 +17,4 @@ namespace archiver {
 // means the folder itself. Nothing when the entry would land elsewhere.
 std::optional<std::vector<std::string>> SafeEntryComponents(std::string_view name);
 
-// Whether a symbolic link stored at `linkComponents` and pointing at `target`
-// resolves, by its text alone, to a place inside the destination folder.
-bool LinkStaysInside(const std::vector<std::string>& linkComponents, std::string_view target);
-
 }  // namespace archiver

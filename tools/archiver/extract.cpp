@@ -254,7 +254,7 @@ bool CopyData(archive* reader, archive_entry* entry, int fd, std::string& why) {
     return true;
 }
 
-enum class Outcome { Written, Kept, Refused, Failed };
+enum class Outcome { Written, Kept, Skipped, Refused, Failed };
 
 class Extraction {
   public:
@@ -270,6 +270,10 @@ class Extraction {
                 break;
             case Outcome::Kept:
                 ++report_.kept;
+                break;
+            case Outcome::Skipped:
+                ++report_.skipped;
+                report_.problems.push_back("skipped " + name + ": " + why);
                 break;
             case Outcome::Refused:
                 ++report_.refused;
@@ -296,18 +300,20 @@ class Extraction {
             why = "it has no name";
             return Outcome::Refused;
         }
-        if (archive_entry_hardlink(entry) != nullptr)
-            return HardLink(*components, EntryNameToUtf8(archive_entry_hardlink(entry)), why);
+        // Windows plug-ins have no use for links, and a link, or a chain of
+        // them, could lead a later entry or the plug-in itself out of the folder.
+        if (archive_entry_hardlink(entry) != nullptr || archive_entry_filetype(entry) == AE_IFLNK) {
+            why = "links are not extracted";
+            return Outcome::Skipped;
+        }
         switch (archive_entry_filetype(entry)) {
             case AE_IFDIR:
                 return destination_.MakeFolder(*components, why) ? Outcome::Written
                                                                  : Outcome::Failed;
             case AE_IFREG:
                 return File(entry, *components, why);
-            case AE_IFLNK:
-                return SymbolicLink(*components, archive_entry_symlink(entry), why);
             default:
-                why = "it is not a file, folder or link";
+                why = "it is not a file or folder";
                 return Outcome::Refused;
         }
     }
@@ -353,47 +359,6 @@ class Extraction {
         }
         if (!stored) {
             unlinkat(parent.get(), temporary.c_str(), 0);
-            return Outcome::Failed;
-        }
-        return Commit(parent, temporary, name, why);
-    }
-
-    Outcome SymbolicLink(const std::vector<std::string>& components, const char* rawTarget,
-                         std::string& why) {
-        std::string target = EntryNameToUtf8(rawTarget);
-        for (char& c : target)
-            if (c == '\\') c = '/';
-        if (!LinkStaysInside(components, target)) {
-            why = "the link points outside the folder (" + target + ")";
-            return Outcome::Refused;
-        }
-        Fd parent;
-        std::string name;
-        if (auto stop = Prepare(components, parent, name, why)) return *stop;
-        const std::string temporary = destination_.NextTemporaryName();
-        if (symlinkat(target.c_str(), parent.get(), temporary.c_str()) != 0) {
-            why = std::strerror(errno);
-            return Outcome::Failed;
-        }
-        return Commit(parent, temporary, name, why);
-    }
-
-    Outcome HardLink(const std::vector<std::string>& components, const std::string& targetName,
-                     std::string& why) {
-        const auto target = SafeEntryComponents(targetName);
-        if (!target || target->empty()) {
-            why = "the link points outside the folder (" + targetName + ")";
-            return Outcome::Refused;
-        }
-        Fd targetParent = destination_.OpenParent(*target, false, why);
-        if (!targetParent.valid()) return Outcome::Failed;
-        Fd parent;
-        std::string name;
-        if (auto stop = Prepare(components, parent, name, why)) return *stop;
-        const std::string temporary = destination_.NextTemporaryName();
-        const std::string existing = destination_.ExistingName(targetParent.get(), target->back());
-        if (linkat(targetParent.get(), existing.c_str(), parent.get(), temporary.c_str(), 0) != 0) {
-            why = std::strerror(errno);
             return Outcome::Failed;
         }
         return Commit(parent, temporary, name, why);

@@ -192,8 +192,9 @@ struct DemoServer::State {
         res.status = answer.status;
         if (rule && !rule->location.empty()) res.set_header("Location", rule->location);
         if (!answer.disposition.empty()) res.set_header("Content-Disposition", answer.disposition);
-        const bool plain = !rule || (!rule->noLength && rule->dropAfter < 0 &&
-                                     rule->chunkBytes <= 0 && rule->chunkDelayMs <= 0);
+        const bool plain =
+            !rule || (!rule->noLength && rule->dropAfter < 0 && rule->chunkBytes <= 0 &&
+                      rule->chunkDelayMs <= 0 && rule->pauseAfter < 0);
         if (plain) {
             res.set_content(answer.body, answer.contentType.c_str());
             return;
@@ -202,15 +203,22 @@ struct DemoServer::State {
         const std::size_t chunk = rule->chunkBytes > 0 ? rule->chunkBytes : 4096;
         const long long dropAfter = rule->dropAfter;
         const int pauseMs = rule->chunkDelayMs;
-        auto writePiece = [body, chunk, dropAfter, pauseMs](std::size_t offset,
-                                                            httplib::DataSink& sink) {
+        const long long stallAfter = rule->pauseAfter;
+        const int stallMs = rule->pauseMs;
+        auto writePiece = [body, chunk, dropAfter, pauseMs, stallAfter, stallMs](
+                              std::size_t offset, httplib::DataSink& sink) {
             std::size_t end = std::min(body->size(), offset + chunk);
             if (dropAfter >= 0 && end > static_cast<std::size_t>(dropAfter))
                 end = static_cast<std::size_t>(dropAfter);
+            // One stall, right after the byte it is announced for.
+            const bool stall = stallAfter >= 0 && offset < static_cast<std::size_t>(stallAfter) &&
+                               end >= static_cast<std::size_t>(stallAfter);
+            if (stall) end = static_cast<std::size_t>(stallAfter);
             if (end > offset && !sink.write(body->data() + offset, end - offset)) return false;
             if (dropAfter >= 0 && end >= static_cast<std::size_t>(dropAfter) && end < body->size())
                 return false;  // drop the connection mid-body
             if (pauseMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+            if (stall) std::this_thread::sleep_for(std::chrono::milliseconds(stallMs));
             return true;
         };
         if (rule->noLength) {

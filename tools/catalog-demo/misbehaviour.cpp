@@ -32,6 +32,8 @@ Misbehaviour ParseMisbehaviour(const std::multimap<std::string, std::string>& pa
     if (const std::string* type = Param(params, "content_type")) rule.contentType = *type;
     rule.chunkBytes = static_cast<int>(Number(params, "chunk_bytes", 0));
     rule.chunkDelayMs = static_cast<int>(Number(params, "chunk_delay_ms", 0));
+    rule.pauseAfter = Number(params, "pause_after", -1);
+    rule.pauseMs = static_cast<int>(Number(params, "pause_ms", 0));
     rule.times = static_cast<int>(Number(params, "times", 0));
     return rule;
 }

@@ -23,11 +23,14 @@ struct Misbehaviour {
     std::string location;             // a Location header (with status 301/302: a redirect)
     int chunkBytes = 0;               // send the body in pieces of this size...
     int chunkDelayMs = 0;             // ...with this pause after each piece
-    int times = 0;                    // matching requests it applies to; 0: until reset
+    long long pauseAfter = -1;        // stop sending for pauseMs once this many body bytes are out
+    int pauseMs = 0;
+    int times = 0;  // matching requests it applies to; 0: until reset
 };
 
 // Reads a rule from control parameters: target, status, delay_ms, drop_after,
-// no_length, body, fill_bytes, content_type, location, chunk_bytes, chunk_delay_ms, times.
+// no_length, body, fill_bytes, content_type, location, chunk_bytes, chunk_delay_ms,
+// pause_after, pause_ms, times.
 Misbehaviour ParseMisbehaviour(const std::multimap<std::string, std::string>& params);
 
 class MisbehaviourTable {
