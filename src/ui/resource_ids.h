@@ -8,6 +8,7 @@ inline constexpr int IDD_SEARCH = 3002;
 inline constexpr int IDD_EXHIBITION = 3004;
 inline constexpr int IDD_ABOUT = 3009;
 inline constexpr int IDD_LOADING = 3012;
+inline constexpr int IDD_QUESTION = 3014;
 
 // Menus.
 inline constexpr int IDR_SEARCH_MENU = 3003;
@@ -28,6 +29,18 @@ inline constexpr int ID_INSTALL_PLUGIN = 32783;
 
 // exhibition
 inline constexpr int IDC_EXPLORER = 3024;
+
+// question
+inline constexpr int IDC_QUESTION_TYPE = 3003;
+inline constexpr int IDC_QUESTION_LINKMAN = 3004;
+inline constexpr int IDC_QUESTION_NORMAL_IMPORTANCE = 3005;
+inline constexpr int IDC_QUESTION_IMPORTANT = 3006;
+inline constexpr int IDC_QUESTION_LINKMAIL = 3007;
+inline constexpr int IDC_QUESTION_DESC = 3008;
+inline constexpr int IDC_QUESTION_SUBMIT = 3009;
+inline constexpr int IDC_QUESTION_BUTTON2 = 3010;
+inline constexpr int IDC_QUESTION_NORMAL_URGENCY = 3031;
+inline constexpr int IDC_QUESTION_URGENT = 3032;
 
 // about
 inline constexpr int IDC_ABOUT_HISTORY = 3004;

@@ -16,6 +16,7 @@
 #include "ui/exhibition.h"
 #include "ui/framework/application.h"
 #include "ui/loading.h"
+#include "ui/question.h"
 #include "ui/resource_ids.h"
 #include "ui/search_results.h"
 
@@ -223,7 +224,8 @@ void search::OnManage() {
 }
 
 void search::OnFeedback() {
-    if (actions_.feedback) actions_.feedback();
+    question form;
+    form.DoModal();
 }
 
 void search::OnAbout() {

@@ -15,8 +15,7 @@ struct SearchWindowActions {
     // 环境: the environment window, then CurrentEnv reloaded and the
     // start-up's validation loop (which may post the quit request).
     std::function<void()> environment;
-    std::function<void()> manage;    // 管理: the plug-in manager
-    std::function<void()> feedback;  // 反馈: the feedback form
+    std::function<void()> manage;  // 管理: the plug-in manager
 };
 
 // The main window: searches the catalogue, lists the answer with the

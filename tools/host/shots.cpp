@@ -36,6 +36,15 @@ int main(int argc, char** argv) {
             about.PressEnter();
         });
         search.Click(ui::IDC_ABOUT_BUTTON);
+        // The feedback window, partly filled in.
+        robot.OnDialog(ui::IDD_QUESTION, [&](RobotDialog& feedback) {
+            feedback.ChooseComboItem(ui::IDC_QUESTION_TYPE, 2);
+            feedback.Type(ui::IDC_QUESTION_LINKMAN, "张工");
+            feedback.Type(ui::IDC_QUESTION_DESC, "希望增加批量安装功能");
+            feedback.SaveScreenshot(out + "question.png");
+            feedback.PressEscape();
+        });
+        search.Click(ui::IDC_FEEDBACK_BUTTON);
         search.CloseBox();
     });
     app::MainDlg();

@@ -80,7 +80,11 @@ QFont DialogFont() {
 // ---- DialogWindow -------------------------------------------------------------
 
 DialogWindow::DialogWindow(Dialog& dialog, QWidget* parent, Qt::WindowFlags flags)
-    : QDialog(parent, flags), dialog_(dialog) {}
+    : QDialog(parent, flags), dialog_(dialog) {
+    // Keys reach the dialog from every widget inside it, also from the inner
+    // widgets a control makes for itself (the web page's view).
+    qApp->installEventFilter(this);
+}
 
 void DialogWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
@@ -117,6 +121,8 @@ bool DialogWindow::eventFilter(QObject* watched, QEvent* event) {
                              static_cast<QMouseEvent*>(event));
     }
     if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != this) return QDialog::eventFilter(watched, event);
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) return dialog_.DispatchKey(Key::Enter);
     if (key == Qt::Key_Escape) return dialog_.DispatchKey(Key::Escape);

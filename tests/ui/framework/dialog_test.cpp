@@ -103,6 +103,19 @@ TEST(Dialog, EnterPressesTheDefaultButtonAndEscapeOrTheCloseBoxCancel) {
     EXPECT_EQ(probe.log.back(), "search 测量 工具");
 }
 
+TEST(Robot, MeetsTheModalDialogActiveWithTheFocusOnItsFirstControl) {
+    Robot robot;
+    Probe probe;
+    robot.OnDialog(900, [](RobotDialog& d) {
+        EXPECT_EQ(d.dialog().FocusedControlId(), kEdit);
+        d.Type(kCombo, "x");
+        EXPECT_EQ(d.dialog().FocusedControlId(), kCombo);
+        d.CloseBox();
+    });
+    probe.DoModal();
+    EXPECT_TRUE(robot.Problems().empty());
+}
+
 TEST(Dialog, EditTextSetByCodeNotifiesLikeTypingButComboAndTabOnlyNotifyTheUser) {
     Robot robot;
     Probe probe;

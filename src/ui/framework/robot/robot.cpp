@@ -117,6 +117,14 @@ void Robot::RunStep(Dialog* dialog, Step step) {
         dialog->EndDialog(IDCANCEL);
         return;
     }
+    // The window system activates a shown window in its own time; the user
+    // meets the modal dialog active, with the focus in it.
+    QWidget* window = dialog->impl().window;
+    if (!window->isActiveWindow()) {
+        // A window system that refuses the activation leaves it as it is.
+        static_cast<void>(QTest::qWaitForWindowActive(window, 2000));
+        if (!IsRunningModal(dialog)) return;
+    }
     RobotDialog hands(*dialog, *this);
     step(hands);
     if (IsRunningModal(dialog)) {

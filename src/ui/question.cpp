@@ -1,0 +1,127 @@
+#include "ui/question.h"
+
+#include <string>
+
+#include "catalog/catalog_api.h"
+#include "env/current_env.h"
+#include "support/message_box.h"
+#include "ui/framework/application.h"
+#include "ui/resource_ids.h"
+
+namespace ui {
+namespace {
+
+using namespace framework;
+using catalog::FeedbackProblem;
+
+DialogTemplate QuestionTemplate() {
+    DialogTemplate t;
+    t.id = IDD_QUESTION;
+    t.caption = "问题反馈";
+    t.width = 316;
+    t.height = 182;
+    t.controls = {
+        {IDC_STATIC, ControlKind::Static, "问题类别：", 19, 20, 41, 8},
+        {IDC_QUESTION_TYPE, ControlKind::ComboList, "", 64, 18, 63, 132},
+        {IDC_STATIC, ControlKind::Static, "联系人称呼：", 12, 41, 49, 8},
+        {IDC_QUESTION_LINKMAN, ControlKind::Edit, "", 64, 37, 63, 14, Style::Border},
+        {IDC_STATIC, ControlKind::Static, "联系邮箱：", 137, 40, 41, 8},
+        {IDC_QUESTION_LINKMAIL, ControlKind::Edit, "", 181, 37, 99, 14, Style::Border},
+        {IDC_STATIC, ControlKind::Static, "重要程度：", 20, 60, 41, 8},
+        {IDC_QUESTION_NORMAL_IMPORTANCE, ControlKind::RadioButton, "一般", 64, 60, 32, 10},
+        {IDC_QUESTION_IMPORTANT, ControlKind::RadioButton, "重要", 98, 60, 32, 10},
+        {IDC_STATIC, ControlKind::Static, "紧急程度：", 138, 60, 41, 8},
+        {IDC_QUESTION_NORMAL_URGENCY, ControlKind::RadioButton, "一般", 182, 61, 32, 10,
+         Style::Group},
+        {IDC_QUESTION_URGENT, ControlKind::RadioButton, "紧急", 217, 61, 32, 10},
+        {IDC_STATIC, ControlKind::Static, "问题描述：", 20, 88, 41, 8},
+        {IDC_QUESTION_DESC, ControlKind::Edit, "", 63, 82, 229, 70,
+         Style::MultiLine | Style::VScroll | Style::Border},
+        {IDC_QUESTION_SUBMIT, ControlKind::PushButton, "提交(&S)", 243, 161, 50, 14,
+         Style::Default},
+        HiddenOkButton(),
+        HiddenCancelButton(),
+        {IDC_QUESTION_BUTTON2, ControlKind::PushButton, "Button2", 0, 0, 50, 14, Style::Hidden},
+    };
+    return t;
+}
+
+// The question types in the combo's order; the first item is empty.
+const char* const kTypes[] = {"",         "软件问题", "插件问题", "网站问题",
+                              "我有插件", "插件作者", "其他问题"};
+
+const char* ProblemText(FeedbackProblem problem) {
+    switch (problem) {
+        case FeedbackProblem::NoType:
+            return "请选择问题类型";
+        case FeedbackProblem::NoLinkman:
+            return "请填写联系人称呼";
+        case FeedbackProblem::NoLinkmail:
+            return "请填写联系邮箱";
+        case FeedbackProblem::InvalidLinkmail:
+            return "请填写正确邮箱";
+        case FeedbackProblem::NoDesc:
+            return "请填写问题描述";
+        case FeedbackProblem::None:
+            break;
+    }
+    return "";
+}
+
+}  // namespace
+
+question::question() : Dialog(QuestionTemplate()) {
+    MapCommand(IDC_QUESTION_SUBMIT, &question::OnSubmit);
+}
+
+bool question::OnInitDialog() {
+    Dialog::OnInitDialog();
+    for (const char* type : kTypes) ComboAdd(IDC_QUESTION_TYPE, type);
+    SetCheck(IDC_QUESTION_NORMAL_IMPORTANCE, true);
+    SetCheck(IDC_QUESTION_NORMAL_URGENCY, true);
+    return true;
+}
+
+bool question::PreTranslateKey(Key key) {
+    if (key != Key::Enter) return false;
+    if (FocusedControlId() == IDC_QUESTION_DESC) AppendLineBreakToDescription();
+    return true;
+}
+
+void question::AppendLineBreakToDescription() {
+    const std::string text = GetItemText(IDC_QUESTION_DESC) + "\r\n";
+    SetItemText(IDC_QUESTION_DESC, text);
+    const int end = static_cast<int>(text.size());
+    SetEditSelection(IDC_QUESTION_DESC, end, end);
+    ScrollCaretIntoView(IDC_QUESTION_DESC);
+}
+
+catalog::FeedbackForm question::ReadForm() const {
+    catalog::FeedbackForm form;
+    const int type = ComboSelected(IDC_QUESTION_TYPE);
+    if (type >= 0) form.type = ComboItemText(IDC_QUESTION_TYPE, type);
+    form.linkman = GetItemText(IDC_QUESTION_LINKMAN);
+    form.linkmail = GetItemText(IDC_QUESTION_LINKMAIL);
+    form.important = !IsChecked(IDC_QUESTION_NORMAL_IMPORTANCE);
+    form.emergent = !IsChecked(IDC_QUESTION_NORMAL_URGENCY);
+    form.desc = GetItemText(IDC_QUESTION_DESC);
+    return form;
+}
+
+void question::OnSubmit() {
+    const catalog::FeedbackForm form = ReadForm();
+    if (const FeedbackProblem problem = catalog::FirstFeedbackProblem(form);
+        problem != FeedbackProblem::None) {
+        support::ShowMessage(ProblemText(problem));
+        return;
+    }
+    const catalog::CatalogApi::Feedback request = catalog::FeedbackRequest(form, env::CurrentEnv);
+    // The window stays painted while the request runs.
+    bool sent = false;
+    RunWhileBusy([&] { sent = catalog::CatalogApi::Question(request); });
+    if (!sent) return;  // the failure has been shown; the form stays as typed
+    support::ShowMessage("提交成功");
+    EndDialog(IDOK);
+}
+
+}  // namespace ui
