@@ -1,7 +1,7 @@
 // qvx-shots: runs the tool like the host does, but drives it with the robot and
-// saves screenshots: the search window with its results, its context menu and
-// the About box. Used by scripts/demo on machines without a display (under
-// Xvfb). Lives in the module folder like qvx.
+// saves screenshots: the search window with its results, its context menu, the
+// About box and the environment window. Used by scripts/demo on machines
+// without a display (under Xvfb). Lives in the module folder like qvx.
 //
 //   qvx-shots OUTPUT_FOLDER
 #include <cstdio>
@@ -36,6 +36,11 @@ int main(int argc, char** argv) {
             about.PressEnter();
         });
         search.Click(ui::IDC_ABOUT_BUTTON);
+        robot.OnDialog(ui::IDD_ENV, [&](RobotDialog& env) {
+            env.SaveScreenshot(out + "env.png");
+            env.PressEscape();
+        });
+        search.Click(ui::IDC_ENV_BUTTON);
         search.CloseBox();
     });
     app::MainDlg();
