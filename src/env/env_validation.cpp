@@ -22,35 +22,51 @@ bool HasMajorVersionForm(std::string_view vb) {
 }
 
 struct PathRule {
+    EnvField id;
     std::string EnvEntry::*field;
     const char* emptyMessage;
     const char* missingMessage;
 };
 
 const PathRule kPathRules[] = {
-    {&EnvEntry::epath, "Parametric路径不能为空！", "Parametric路径不存在！"},
-    {&EnvEntry::mpath, "Mxxx版本路径不能为空！", "Mxxx版本路径不存在！"},
-    {&EnvEntry::spath, "起始位置路径不能为空！", "起始位置路径不存在！"},
-    {&EnvEntry::ipath, "图标文件路径不能为空！", "图标文件路径不存在！"},
-    {&EnvEntry::ppath, "插件安装位置路径不能为空！", "插件安装位置路径不存在！"},
+    {EnvField::Program, &EnvEntry::epath, "Parametric路径不能为空！", "Parametric路径不存在！"},
+    {EnvField::VersionFolder, &EnvEntry::mpath, "Mxxx版本路径不能为空！", "Mxxx版本路径不存在！"},
+    {EnvField::StartFolder, &EnvEntry::spath, "起始位置路径不能为空！", "起始位置路径不存在！"},
+    {EnvField::Icon, &EnvEntry::ipath, "图标文件路径不能为空！", "图标文件路径不存在！"},
+    {EnvField::PluginFolder, &EnvEntry::ppath, "插件安装位置路径不能为空！",
+     "插件安装位置路径不存在！"},
 };
 
-bool Fail(const char* message, bool showMessages) {
-    if (showMessages) support::ShowMessage(message);
-    return false;
+struct Failure {
+    EnvField field;
+    const char* message;
+};
+
+// The first check `entry` fails, with the message that tells the user.
+std::optional<Failure> FirstFailure(const EnvEntry& entry) {
+    if (entry.name.empty()) return Failure{EnvField::Name, "实例名称不能为空！"};
+    if (!HasMajorVersionForm(entry.vb)) return Failure{EnvField::MajorVersion, "主版本错误！"};
+    for (const PathRule& rule : kPathRules) {
+        const std::string& path = entry.*rule.field;
+        if (path.empty()) return Failure{rule.id, rule.emptyMessage};
+        if (!platform::files::Exists(path)) return Failure{rule.id, rule.missingMessage};
+    }
+    return std::nullopt;
 }
 
 }  // namespace
 
 bool ValidateEnvironment(const EnvEntry& entry, bool showMessages) {
-    if (entry.name.empty()) return Fail("实例名称不能为空！", showMessages);
-    if (!HasMajorVersionForm(entry.vb)) return Fail("主版本错误！", showMessages);
-    for (const PathRule& rule : kPathRules) {
-        const std::string& path = entry.*rule.field;
-        if (path.empty()) return Fail(rule.emptyMessage, showMessages);
-        if (!platform::files::Exists(path)) return Fail(rule.missingMessage, showMessages);
-    }
-    return true;
+    const std::optional<Failure> failure = FirstFailure(entry);
+    if (!failure) return true;
+    if (showMessages) support::ShowMessage(failure->message);
+    return false;
+}
+
+std::optional<EnvField> FirstFailingField(const EnvEntry& entry) {
+    const std::optional<Failure> failure = FirstFailure(entry);
+    if (!failure) return std::nullopt;
+    return failure->field;
 }
 
 }  // namespace env

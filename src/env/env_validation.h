@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "env/env_entry.h"
 
 namespace env {
@@ -10,5 +12,10 @@ namespace env {
 // order; with `showMessages` the first failing one tells the user (one message
 // box with an OK button) before false is returned.
 bool ValidateEnvironment(const EnvEntry& entry, bool showMessages);
+
+// The field whose check fails first in the order above, or nothing when
+// `entry` is valid. No message is shown.
+enum class EnvField { Name, MajorVersion, Program, VersionFolder, StartFolder, Icon, PluginFolder };
+std::optional<EnvField> FirstFailingField(const EnvEntry& entry);
 
 }  // namespace env

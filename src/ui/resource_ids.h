@@ -46,4 +46,28 @@ inline constexpr int IDC_QUESTION_URGENT = 3032;
 inline constexpr int IDC_ABOUT_HISTORY = 3004;
 inline constexpr int IDC_ABOUT_LINK = 3030;
 
+// env
+inline constexpr int IDD_ENV = 3001;
+inline constexpr int IDC_ENV_TABS = 3002;
+inline constexpr int IDC_ENV_MAJOR_VERSION = 3003;
+inline constexpr int IDC_ENV_MINOR_VERSION = 3004;
+inline constexpr int IDC_ENV_BIT32 = 3005;
+inline constexpr int IDC_ENV_BIT64 = 3006;
+inline constexpr int IDC_ENV_PROGRAM = 3007;
+inline constexpr int IDC_ENV_VERSION_FOLDER = 3008;
+inline constexpr int IDC_ENV_SET_CURRENT = 3009;
+inline constexpr int IDC_ENV_ADD = 3010;
+inline constexpr int IDC_ENV_DELETE = 3011;
+inline constexpr int IDC_ENV_START_FOLDER = 3012;
+inline constexpr int IDC_ENV_BROWSE_PROGRAM = 3013;
+inline constexpr int IDC_ENV_BROWSE_VERSION_FOLDER = 3014;
+inline constexpr int IDC_ENV_BROWSE_START_FOLDER = 3015;
+inline constexpr int IDC_ENV_NAME = 3016;
+inline constexpr int IDC_ENV_RENAME = 3017;
+inline constexpr int IDC_ENV_MODIFY = 3018;
+inline constexpr int IDC_ENV_ICON = 3019;
+inline constexpr int IDC_ENV_PLUGIN_FOLDER = 3020;
+inline constexpr int IDC_ENV_BROWSE_ICON = 3021;
+inline constexpr int IDC_ENV_BROWSE_PLUGIN_FOLDER = 3022;
+
 }  // namespace ui

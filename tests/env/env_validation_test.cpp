@@ -68,6 +68,7 @@ TEST_F(Validation, AValidEnvironmentPassesSilently) {
     bool valid = false;
     EXPECT_TRUE(MessagesFor(Valid(), &valid).empty());
     EXPECT_TRUE(valid);
+    EXPECT_EQ(env::FirstFailingField(Valid()), std::nullopt);
 }
 
 TEST_F(Validation, TheFirstFailingRuleIsTheOneMessageShown) {
@@ -75,20 +76,25 @@ TEST_F(Validation, TheFirstFailingRuleIsTheOneMessageShown) {
         std::string EnvEntry::*field;
         std::string value;
         const char* message;
+        env::EnvField failing;
     };
     const Case cases[] = {
-        {&EnvEntry::name, "", "实例名称不能为空！"},
-        {&EnvEntry::vb, "Creo 2.0", "主版本错误！"},
-        {&EnvEntry::epath, "", "Parametric路径不能为空！"},
-        {&EnvEntry::epath, "Z:\\no\\such\\parametric.exe", "Parametric路径不存在！"},
-        {&EnvEntry::mpath, "", "Mxxx版本路径不能为空！"},
-        {&EnvEntry::mpath, "Z:\\no\\such\\M110\\", "Mxxx版本路径不存在！"},
-        {&EnvEntry::spath, "", "起始位置路径不能为空！"},
-        {&EnvEntry::spath, "Z:\\no\\such\\Work\\", "起始位置路径不存在！"},
-        {&EnvEntry::ipath, "", "图标文件路径不能为空！"},
-        {&EnvEntry::ipath, "Z:\\no\\such\\creo.ico", "图标文件路径不存在！"},
-        {&EnvEntry::ppath, "", "插件安装位置路径不能为空！"},
-        {&EnvEntry::ppath, "Z:\\no\\such\\插件\\", "插件安装位置路径不存在！"},
+        {&EnvEntry::name, "", "实例名称不能为空！", env::EnvField::Name},
+        {&EnvEntry::vb, "Creo 2.0", "主版本错误！", env::EnvField::MajorVersion},
+        {&EnvEntry::epath, "", "Parametric路径不能为空！", env::EnvField::Program},
+        {&EnvEntry::epath, "Z:\\no\\such\\parametric.exe", "Parametric路径不存在！",
+         env::EnvField::Program},
+        {&EnvEntry::mpath, "", "Mxxx版本路径不能为空！", env::EnvField::VersionFolder},
+        {&EnvEntry::mpath, "Z:\\no\\such\\M110\\", "Mxxx版本路径不存在！",
+         env::EnvField::VersionFolder},
+        {&EnvEntry::spath, "", "起始位置路径不能为空！", env::EnvField::StartFolder},
+        {&EnvEntry::spath, "Z:\\no\\such\\Work\\", "起始位置路径不存在！",
+         env::EnvField::StartFolder},
+        {&EnvEntry::ipath, "", "图标文件路径不能为空！", env::EnvField::Icon},
+        {&EnvEntry::ipath, "Z:\\no\\such\\creo.ico", "图标文件路径不存在！", env::EnvField::Icon},
+        {&EnvEntry::ppath, "", "插件安装位置路径不能为空！", env::EnvField::PluginFolder},
+        {&EnvEntry::ppath, "Z:\\no\\such\\插件\\", "插件安装位置路径不存在！",
+         env::EnvField::PluginFolder},
     };
     for (const Case& c : cases) {
         // Every later field is broken too: only the first failure may speak.
@@ -102,6 +108,7 @@ TEST_F(Validation, TheFirstFailingRuleIsTheOneMessageShown) {
         bool valid = true;
         EXPECT_EQ(MessagesFor(entry, &valid), std::vector<std::string>{c.message}) << c.message;
         EXPECT_FALSE(valid);
+        EXPECT_EQ(env::FirstFailingField(entry), c.failing) << c.message;
     }
 }
 

@@ -110,10 +110,11 @@ TEST_F(StartupWithWindows, CreoClosedAfterTheQuestionLetsTheStartUpGoOn) {
     EXPECT_EQ(robot.ShownDialogs(), std::vector<int>{IDD_SEARCH});
 }
 
-TEST_F(StartupWithWindows, WithoutAValidEnvironmentTheRunEndsAsACancelWould) {
+TEST_F(StartupWithWindows, WithoutAValidEnvironmentTheEnvironmentWindowOpensAndCancelEndsTheRun) {
+    robot.OnDialog(IDD_ENV, [](RobotDialog& d) { d.PressEscape(); });
     EXPECT_EQ(app::MainDlg(), 1);
-    EXPECT_TRUE(robot.ShownDialogs().empty());
-    EXPECT_TRUE(server.Requests().empty());
+    EXPECT_EQ(robot.ShownDialogs(), std::vector<int>{IDD_ENV});
+    EXPECT_TRUE(RequestsOf("search").empty());
     EXPECT_FALSE(std::filesystem::exists(dir / "Work/config.pro"));
     int code = -1;
     EXPECT_TRUE(framework::TakeQuitRequest(&code));
@@ -123,9 +124,13 @@ TEST_F(StartupWithWindows, WithoutAValidEnvironmentTheRunEndsAsACancelWould) {
 TEST_F(StartupWithWindows, EnvironmentButtonEndsTheRunWhenTheEnvironmentIsNoLongerValid) {
     SaveValidEnvironment();
     robot.OnDialog(IDD_SEARCH, [&](RobotDialog& d) {
-        d.Click(IDC_ENV_BUTTON);  // still valid: nothing happens
+        robot.OnDialog(IDD_ENV, [](RobotDialog& e) { e.PressEscape(); });
+        d.Click(IDC_ENV_BUTTON);  // still valid: nothing more happens
         EXPECT_FALSE(framework::IsQuitPending());
         std::filesystem::remove(dir / "Creo/bin/parametric.exe");
+        // The button's window, then the start-up's loop's one, both cancelled.
+        robot.OnDialog(IDD_ENV, [](RobotDialog& e) { e.PressEscape(); });
+        robot.OnDialog(IDD_ENV, [](RobotDialog& e) { e.PressEscape(); });
         d.Click(IDC_ENV_BUTTON);  // the quit request ends the window's loop
     });
     EXPECT_EQ(app::MainDlg(), 1);

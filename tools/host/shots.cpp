@@ -1,7 +1,8 @@
 // qvx-shots: runs the tool like the host does, but drives it with the robot and
-// saves screenshots: the search window with its results, its context menu and
-// the About box. Used by scripts/demo on machines without a display (under
-// Xvfb). Lives in the module folder like qvx.
+// saves screenshots: the search window with its results, its context menu, the
+// About box, the feedback window and the environment window. Used by
+// scripts/demo on machines without a display (under Xvfb). Lives in the module
+// folder like qvx.
 //
 //   qvx-shots OUTPUT_FOLDER
 #include <cstdio>
@@ -45,6 +46,12 @@ int main(int argc, char** argv) {
             feedback.PressEscape();
         });
         search.Click(ui::IDC_FEEDBACK_BUTTON);
+        // The environment window.
+        robot.OnDialog(ui::IDD_ENV, [&](RobotDialog& env) {
+            env.SaveScreenshot(out + "env.png");
+            env.PressEscape();
+        });
+        search.Click(ui::IDC_ENV_BUTTON);
         search.CloseBox();
     });
     app::MainDlg();

@@ -4,6 +4,7 @@
 #include "app/startup.h"
 #include "env/current_env.h"
 #include "env/env_store.h"
+#include "ui/env.h"
 #include "ui/framework/application.h"
 #include "ui/search.h"
 
@@ -21,6 +22,11 @@ void OnEnvironmentButton() {
 
 }  // namespace
 
+int RunEnvironmentWindow() {
+    ui::env window;
+    return window.DoModal() == ui::framework::IDOK ? kModalOk : kModalCancel;
+}
+
 void RunSearchWindow() {
     ui::SearchWindowActions actions;
     actions.environment = OnEnvironmentButton;
@@ -30,6 +36,7 @@ void RunSearchWindow() {
 
 void InstallWindows() {
     StartupSeams seams = GetStartupSeams();
+    seams.runEnvironmentWindow = RunEnvironmentWindow;
     seams.runSearchWindow = RunSearchWindow;
     seams.postQuitMessage = [](int exitCode) { ui::framework::PostQuitMessage(exitCode); };
     SetStartupSeams(seams);

@@ -102,7 +102,11 @@ void Dialog::SetFocusTo(int id) {
 
 int Dialog::FocusedControlId() const {
     return OnUiThread([&] {
+        // The window remembers its focus child even while another window is
+        // active (or, without a real screen, none is).
         QWidget* focus = QApplication::focusWidget();
+        if ((!focus || focus->window() != impl_->window) && impl_->window)
+            focus = impl_->window->focusWidget();
         for (const auto& [id, info] : impl_->controls) {
             if (id > 0 && focus && (focus == info.widget || info.widget->isAncestorOf(focus)))
                 return id;

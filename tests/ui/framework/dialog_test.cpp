@@ -116,6 +116,21 @@ TEST(Robot, MeetsTheModalDialogActiveWithTheFocusOnItsFirstControl) {
     EXPECT_TRUE(robot.Problems().empty());
 }
 
+TEST(Dialog, TheControlGivenTheFocusByCodeIsTheFocusedOne) {
+    Robot robot;
+    Probe probe;
+    robot.OnDialog(900, [](RobotDialog& d) {
+        d.Click(kRadioA);
+        d.dialog().SetFocusTo(kEdit);
+        EXPECT_EQ(d.dialog().FocusedControlId(), kEdit);
+        d.dialog().SetFocusTo(kCombo);  // its edit field takes it
+        EXPECT_EQ(d.dialog().FocusedControlId(), kCombo);
+        d.CloseBox();
+    });
+    probe.DoModal();
+    EXPECT_TRUE(robot.Problems().empty());
+}
+
 TEST(Dialog, EditTextSetByCodeNotifiesLikeTypingButComboAndTabOnlyNotifyTheUser) {
     Robot robot;
     Probe probe;
