@@ -97,12 +97,28 @@ keys() {
 
 clipboard() { xclip -o -selection clipboard 2>/dev/null || true; }
 
-# What Ctrl+C copies from the window (a message box: caption, text, buttons).
+# What Ctrl+C copies from the window (a message box: caption, text, buttons),
+# waiting up to 10 s for the tool to put it on the clipboard.
 copied() {
   focus "$1"
   printf '' | xclip -selection clipboard
-  keys ctrl+c
-  clipboard
+  xdotool key ctrl+c
+  local text=""
+  for _ in $(seq 100); do
+    text=$(clipboard)
+    [ -n "$text" ] && break
+    sleep 0.1
+  done
+  printf '%s' "$text"
+}
+
+# Waits up to 30 s until window $1 is no longer shown.
+wait_gone() {
+  for _ in $(seq 300); do
+    xdotool search --onlyvisible --name '.' 2>/dev/null | grep -qx "$1" || return 0
+    sleep 0.1
+  done
+  fail "window $1 stayed open"
 }
 
 expect_contains() {
@@ -154,9 +170,11 @@ catalogue_error() {
   box=$(window qvx)
   expect_contains "$(copied "$box")" "error 500 : 错误码：500"
   keys Return
+  wait_gone "$box"
   box=$(window qvx)
   expect_contains "$(copied "$box")" "没有检索到插件，请换个关键词试试。"
   keys Return
+  wait_gone "$box"
   focus "$(window 插件搜索)"
   keys Escape
   expect_exit
@@ -176,6 +194,7 @@ start_after_creo_closed() {
   wait "$creo_pid" 2>/dev/null || true
   focus "$box"
   keys alt+y
+  wait_gone "$box"
   local search
   search=$(window 插件搜索)
   grep -qi "^protkdat .*qvxreg\.dat" "$config_pro" || fail "config.pro does not name qvxreg.dat"
