@@ -1,11 +1,9 @@
 #include "platform/codepage.h"
 
-#include <iconv.h>
-
-#include <array>
 #include <cstdint>
-#include <memory>
 #include <vector>
+
+#include "platform/native.h"
 
 namespace platform::codepage {
 namespace {
@@ -16,46 +14,58 @@ constexpr char kAnsiDefault = '?';
 bool IsLeadByte(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
 bool IsTrailByte(unsigned char b) { return b >= 0x40 && b <= 0xFE && b != 0x7F; }
 
-// Both directions of code page 936 as tables, built once from the C library's
-// converter. Every GBK character lies in the basic plane.
+// The user-defined areas of code page 936, which Windows maps in order onto
+// the private use area from U+E000; the same here whatever the system's own
+// table holds, so that such characters survive every round trip.
+struct UserDefinedArea {
+    unsigned firstLead, lastLead, firstTrail, lastTrail;
+};
+constexpr UserDefinedArea kUserDefinedAreas[] = {
+    {0xAA, 0xAF, 0xA1, 0xFE},
+    {0xF8, 0xFE, 0xA1, 0xFE},
+    {0xA1, 0xA7, 0x40, 0xA0},
+};
+constexpr char16_t kFirstPrivateUse = u'\xE000';
+
+// Both directions of code page 936 as tables, built once from the system's
+// own table, one character at a time. Every GBK character lies in the basic
+// plane. Encoding is the exact inverse of decoding: no best-fit guesses.
 struct GbkTables {
     std::vector<char16_t> decode;  // (lead << 8 | trail) -> UTF-16, 0 when none
     std::vector<uint16_t> encode;  // UTF-16 -> byte or (lead << 8 | trail), 0 when none
     GbkTables() : decode(0x10000, 0), encode(0x10000, 0) {
-        for (unsigned c = 0; c < 0x80; ++c) {
-            decode[c] = static_cast<char16_t>(c);
-            encode[c] = static_cast<uint16_t>(c);
-        }
-        iconv_t cd = iconv_open("UTF-16LE", "CP936");
-        if (cd == reinterpret_cast<iconv_t>(-1)) return;
-        auto convert = [&](const char* in, size_t inLen) -> char16_t {
-            char out[8];
-            char* inPtr = const_cast<char*>(in);
-            char* outPtr = out;
-            size_t outLeft = sizeof out;
-            iconv(cd, nullptr, nullptr, nullptr, nullptr);
-            if (iconv(cd, &inPtr, &inLen, &outPtr, &outLeft) == static_cast<size_t>(-1)) return 0;
-            if (outPtr - out != 2) return 0;
-            return static_cast<char16_t>(static_cast<unsigned char>(out[0]) |
-                                         static_cast<unsigned char>(out[1]) << 8);
-        };
-        const char euro = static_cast<char>(0x80);
-        if (char16_t w = convert(&euro, 1)) {
-            decode[0x80] = w;
-            encode[w] = 0x80;
+        for (unsigned c = 0; c < 0x80; ++c) Add(static_cast<uint16_t>(c), static_cast<char16_t>(c));
+        for (unsigned c = 0x80; c < 0x100; ++c) {
+            const char single = static_cast<char>(c);
+            Add(static_cast<uint16_t>(c), native::GbkCharacterToWide(std::string_view(&single, 1)));
         }
         for (unsigned lead = 0x81; lead <= 0xFE; ++lead) {
             for (unsigned trail = 0x40; trail <= 0xFE; ++trail) {
                 if (!IsTrailByte(static_cast<unsigned char>(trail))) continue;
                 const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-                char16_t w = convert(pair, 2);
-                if (w == 0) continue;
-                const uint16_t code = static_cast<uint16_t>(lead << 8 | trail);
-                decode[code] = w;
-                if (encode[w] == 0) encode[w] = code;
+                Add(static_cast<uint16_t>(lead << 8 | trail),
+                    native::GbkCharacterToWide(std::string_view(pair, 2)));
             }
         }
-        iconv_close(cd);
+        AddUserDefinedAreas();
+    }
+
+    void Add(uint16_t code, char16_t wide) {
+        if (wide == 0 || decode[code] != 0) return;
+        decode[code] = wide;
+        if (encode[wide] == 0) encode[wide] = code;
+    }
+
+    void AddUserDefinedAreas() {
+        char16_t wide = kFirstPrivateUse;
+        for (const UserDefinedArea& area : kUserDefinedAreas) {
+            for (unsigned lead = area.firstLead; lead <= area.lastLead; ++lead) {
+                for (unsigned trail = area.firstTrail; trail <= area.lastTrail; ++trail) {
+                    if (!IsTrailByte(static_cast<unsigned char>(trail))) continue;
+                    Add(static_cast<uint16_t>(lead << 8 | trail), wide++);
+                }
+            }
+        }
     }
 };
 

@@ -1,9 +1,8 @@
 #include "platform/module.h"
 
-#include <unistd.h>
-
-#include <climits>
 #include <mutex>
+
+#include "platform/native.h"
 
 namespace platform {
 namespace {
@@ -18,13 +17,11 @@ std::string ExecutableHostPath() {
         std::lock_guard lock(folderMutex);
         if (!testFolder.empty()) {
             std::string folder = testFolder;
-            if (folder.back() != '/') folder += '/';
+            if (folder.back() != '/' && folder.back() != '\\') folder += '/';
             return folder + "qvx";
         }
     }
-    char buffer[PATH_MAX];
-    const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer);
-    return length > 0 ? std::string(buffer, static_cast<size_t>(length)) : std::string();
+    return native::ExecutablePath();
 }
 
 void SetExecutableFolderForTesting(std::string hostFolder) {

@@ -1,15 +1,6 @@
 #include "platform/process.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
-
 #include "platform/codepage.h"
-#include "platform/files.h"
-
-extern char** environ;
 
 namespace platform::process {
 namespace {
@@ -76,16 +67,6 @@ void SkipBlanks(std::string_view line, std::size_t& i) {
     while (i < line.size() && IsBlank(line[i])) ++i;
 }
 
-std::optional<int> WaitForExit(pid_t child) {
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0) {
-        if (errno != EINTR) return std::nullopt;
-    }
-    if (WIFEXITED(status)) return WEXITSTATUS(status);
-    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-    return std::nullopt;
-}
-
 }  // namespace
 
 std::vector<std::string> SplitCommandLine(std::string_view commandLine) {
@@ -97,26 +78,6 @@ std::vector<std::string> SplitCommandLine(std::string_view commandLine) {
     for (SkipBlanks(commandLine, i); i < commandLine.size(); SkipBlanks(commandLine, i))
         arguments.push_back(TakeArgument(commandLine, i));
     return arguments;
-}
-
-std::optional<int> RunAndWait(std::string_view commandLine) {
-    std::vector<std::string> arguments = SplitCommandLine(commandLine);
-    if (arguments.empty() || arguments[0].empty()) return std::nullopt;
-    const std::string program = files::ToHostPath(arguments[0]);
-    if (program.empty()) return std::nullopt;
-
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
-    pid_t child = 0;
-    const int error = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (error != 0) return std::nullopt;
-    return WaitForExit(child);
 }
 
 }  // namespace platform::process
