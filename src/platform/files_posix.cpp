@@ -8,13 +8,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <mutex>
-#include <set>
 
 #include "platform/codepage.h"
+#include "platform/files_temporary_names.h"
 
 namespace platform::files {
 namespace {
@@ -109,65 +107,14 @@ class FdStream : public Stream {
 };
 
 // ---- temporary files of ReplaceFile ---------------------------------------
-// A replace writes `<target>.~<pid>-<counter>.tmp` beside its target. A process
-// killed meanwhile leaves that file behind; the next replace of the same
-// target removes such leftovers, but never a file a running writer may use.
 
 constexpr int kTemporaryNameAttempts = 1000;
 
-std::mutex temporariesInUseMutex;
-std::set<std::string> temporariesInUse;  // host paths this process is writing
-
-std::string TemporaryName(const std::string& host, long pid, unsigned counter) {
-    return host + ".~" + std::to_string(pid) + "-" + std::to_string(counter) + ".tmp";
-}
-
-// Reserves a fresh name for this process; ReleaseTemporaryName gives it back.
-std::string ReserveTemporaryName(const std::string& host) {
-    static std::atomic<unsigned> counter{0};
-    std::string name = TemporaryName(host, getpid(), counter++);
-    std::lock_guard lock(temporariesInUseMutex);
-    temporariesInUse.insert(name);
-    return name;
-}
-
-void ReleaseTemporaryName(const std::string& name) {
-    std::lock_guard lock(temporariesInUseMutex);
-    temporariesInUse.erase(name);
-}
-
-bool AllDigits(std::string_view text) {
-    return !text.empty() &&
-           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// The process id in `fileName` when it is a temporary name of `targetName`
-// exactly as TemporaryName builds it.
-std::optional<long> TemporaryNamePid(std::string_view fileName, std::string_view targetName) {
-    const std::string prefix = std::string(targetName) + ".~";
-    constexpr std::string_view kSuffix = ".tmp";
-    if (!fileName.starts_with(prefix) || !fileName.ends_with(kSuffix)) return std::nullopt;
-    fileName.remove_prefix(prefix.size());
-    fileName.remove_suffix(kSuffix.size());
-    const std::size_t dash = fileName.find('-');
-    if (dash == std::string_view::npos) return std::nullopt;
-    const std::string_view pid = fileName.substr(0, dash);
-    if (!AllDigits(pid) || !AllDigits(fileName.substr(dash + 1)) || pid.size() > 9) {
-        return std::nullopt;
-    }
-    return std::stol(std::string(pid));
-}
-
 bool IsRunningProcess(long pid) { return kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM; }
 
-// A leftover: a plain file of a process that no longer runs, or of this very
-// process (its id came back, or a replace failed to clean up) when no replace
-// of this process is writing it now.
-bool IsStaleTemporaryFile(const std::string& path, long pid) {
+bool IsPlainFile(const std::string& path) {
     struct stat st {};
-    if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-    if (pid == getpid()) return temporariesInUse.count(path) == 0;
-    return !IsRunningProcess(pid);
+    return lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 void RemoveStaleTemporaryFiles(const std::string& host) {
@@ -176,27 +123,26 @@ void RemoveStaleTemporaryFiles(const std::string& host) {
     const std::string targetName = host.substr(slash == std::string::npos ? 0 : slash + 1);
     DIR* dir = opendir(folder.c_str());
     if (dir == nullptr) return;
-    std::vector<std::pair<std::string, long>> candidates;
+    std::vector<temporaries::Leftover> leftovers;
     while (dirent* entry = readdir(dir)) {
-        if (auto pid = TemporaryNamePid(entry->d_name, targetName)) {
-            candidates.emplace_back(folder + entry->d_name, *pid);
+        if (auto pid = temporaries::WriterOf(entry->d_name, targetName)) {
+            leftovers.push_back({folder + entry->d_name, *pid});
         }
     }
     closedir(dir);
-    std::lock_guard lock(temporariesInUseMutex);
-    for (const auto& [path, pid] : candidates) {
-        if (IsStaleTemporaryFile(path, pid)) unlink(path.c_str());
-    }
+    temporaries::RemoveStale(
+        leftovers, getpid(),
+        {IsPlainFile, IsRunningProcess, [](const std::string& path) { unlink(path.c_str()); }});
 }
 
 // A new temporary file beside `host`, opened for writing; its name is passed
 // over when something already stands there. -1 when none could be created.
 int CreateTemporaryBeside(const std::string& host, std::string& name) {
     for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
-        name = ReserveTemporaryName(host);
+        name = temporaries::Reserve(host, getpid());
         const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) return fd;
-        ReleaseTemporaryName(name);
+        temporaries::Release(name);
         if (errno != EEXIST) break;
     }
     name.clear();
@@ -261,7 +207,7 @@ bool ReplaceFile(std::string_view path, std::string_view bytes) {
     stored = close(fd) == 0 && stored;
     if (stored) stored = rename(temporary.c_str(), host.c_str()) == 0;
     if (!stored) unlink(temporary.c_str());
-    ReleaseTemporaryName(temporary);
+    temporaries::Release(temporary);
     if (!stored) return false;
     // Make the rename itself durable.
     const std::string folder = host.substr(0, host.rfind('/') + 1);

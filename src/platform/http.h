@@ -23,6 +23,7 @@ inline constexpr std::uint32_t kErrorCannotConnect = 12029;
 inline constexpr std::uint32_t kErrorConnectionAborted = 12030;
 inline constexpr std::uint32_t kErrorConnectionReset = 12031;
 inline constexpr std::uint32_t kErrorInvalidServerResponse = 12152;
+inline constexpr std::uint32_t kErrorRedirectFailed = 12156;
 
 // The system's text for one of these error numbers (GBK).
 std::string ErrorText(std::uint32_t error);

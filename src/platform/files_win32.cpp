@@ -1,0 +1,295 @@
+// File operations of the files stand-in on Windows: the wide Win32 calls on
+// native paths, converted from code page 936 whatever the system's ANSI code
+// page is.
+#include <algorithm>
+
+#include "platform/files.h"
+#include "platform/files_temporary_names.h"
+#include "platform/win32.h"
+
+namespace platform::files {
+namespace {
+
+constexpr int kTemporaryNameAttempts = 1000;
+
+bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
+
+// The wide path, without trailing separators except a root's own ("C:\").
+std::wstring WidePath(std::string_view path) {
+    std::wstring wide = win32::WideFromGbk(path);
+    while (wide.size() > 1 && IsSeparator(wide.back()) && wide[wide.size() - 2] != L':')
+        wide.pop_back();
+    return wide;
+}
+
+Attributes FromWin32(DWORD bits) {
+    Attributes attributes;
+    attributes.directory = (bits & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    attributes.link = (bits & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    attributes.readOnly = !attributes.link && (bits & FILE_ATTRIBUTE_READONLY) != 0;
+    return attributes;
+}
+
+std::optional<Attributes> WideAttributes(const std::wstring& path) {
+    if (path.empty()) return std::nullopt;
+    const DWORD bits = GetFileAttributesW(path.c_str());
+    if (bits == INVALID_FILE_ATTRIBUTES) return std::nullopt;
+    return FromWin32(bits);
+}
+
+bool IsReadOnlyFile(const std::wstring& path) {
+    auto attributes = WideAttributes(path);
+    return attributes && !attributes->directory && attributes->readOnly;
+}
+
+bool WriteAll(HANDLE file, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
+        DWORD written = 0;
+        if (!::WriteFile(file, bytes.data(), chunk, &written, nullptr) || written == 0)
+            return false;
+        bytes.remove_prefix(written);
+    }
+    return true;
+}
+
+// Opens a regular file; a folder, a device or a pipe is refused.
+HANDLE OpenRegularFile(const std::wstring& path, DWORD access, DWORD disposition) {
+    if (path.empty()) return INVALID_HANDLE_VALUE;
+    HANDLE file =
+        CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return file;
+    if (GetFileType(file) != FILE_TYPE_DISK) {
+        CloseHandle(file);
+        return INVALID_HANDLE_VALUE;
+    }
+    return file;
+}
+
+class HandleStream : public Stream {
+  public:
+    explicit HandleStream(HANDLE file) : file_(file) {}
+    ~HandleStream() override { Close(); }
+
+    std::ptrdiff_t Read(char* buffer, std::size_t size) override {
+        if (file_ == INVALID_HANDLE_VALUE) return -1;
+        DWORD read = 0;
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
+        if (!::ReadFile(file_, buffer, chunk, &read, nullptr)) return -1;
+        return static_cast<std::ptrdiff_t>(read);
+    }
+
+    bool Write(std::string_view bytes) override {
+        if (file_ == INVALID_HANDLE_VALUE || !WriteAll(file_, bytes)) {
+            failed_ = true;
+            return false;
+        }
+        return true;
+    }
+
+    bool Close() override {
+        if (file_ == INVALID_HANDLE_VALUE) return !failed_;
+        const bool closed = CloseHandle(file_) != 0;
+        file_ = INVALID_HANDLE_VALUE;
+        return closed && !failed_;
+    }
+
+  private:
+    HANDLE file_;
+    bool failed_ = false;
+};
+
+// ---- temporary files of ReplaceFile ---------------------------------------
+
+long SelfId() { return static_cast<long>(GetCurrentProcessId()); }
+
+bool IsPlainFile(const std::string& utf8Path) {
+    auto attributes = WideAttributes(win32::WideFromUtf8(utf8Path));
+    return attributes && !attributes->directory && !attributes->link;
+}
+
+bool IsRunningProcess(long pid) {
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(pid));
+    if (process == nullptr) return GetLastError() == ERROR_ACCESS_DENIED;
+    DWORD exitCode = 0;
+    const bool running = GetExitCodeProcess(process, &exitCode) && exitCode == STILL_ACTIVE;
+    CloseHandle(process);
+    return running;
+}
+
+// The temporary names work on UTF-8 texts, so that a GBK trail byte is never
+// taken for a separator.
+void RemoveStaleTemporaryFiles(const std::wstring& target) {
+    const std::size_t slash = target.find_last_of(L"\\/");
+    const std::wstring folder = slash == std::wstring::npos ? L"" : target.substr(0, slash + 1);
+    const std::string targetName =
+        win32::Utf8FromWide(slash == std::wstring::npos ? target : target.substr(slash + 1));
+    WIN32_FIND_DATAW found{};
+    HANDLE search = FindFirstFileW((folder + L"*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    std::vector<temporaries::Leftover> leftovers;
+    do {
+        const std::string name = win32::Utf8FromWide(found.cFileName);
+        if (auto pid = temporaries::WriterOf(name, targetName))
+            leftovers.push_back({win32::Utf8FromWide(folder) + name, *pid});
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    temporaries::RemoveStale(leftovers, SelfId(),
+                             {IsPlainFile, IsRunningProcess, [](const std::string& path) {
+                                  ::DeleteFileW(win32::WideFromUtf8(path).c_str());
+                              }});
+}
+
+// A new temporary file beside `target`, opened for writing; a name that is
+// taken is passed over. INVALID_HANDLE_VALUE when none could be created.
+HANDLE CreateTemporaryBeside(const std::wstring& target, std::string& name) {
+    const std::string utf8Target = win32::Utf8FromWide(target);
+    for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
+        name = temporaries::Reserve(utf8Target, SelfId());
+        HANDLE file = CreateFileW(win32::WideFromUtf8(name).c_str(), GENERIC_WRITE, 0, nullptr,
+                                  CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE) return file;
+        const DWORD error = GetLastError();
+        temporaries::Release(name);
+        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS &&
+            error != ERROR_ACCESS_DENIED)
+            break;
+    }
+    name.clear();
+    return INVALID_HANDLE_VALUE;
+}
+
+}  // namespace
+
+std::optional<Attributes> GetAttributes(std::string_view path) {
+    return WideAttributes(WidePath(path));
+}
+
+bool Exists(std::string_view path) { return GetAttributes(path).has_value(); }
+
+bool IsDirectory(std::string_view path) {
+    auto attributes = GetAttributes(path);
+    return attributes && attributes->directory;
+}
+
+bool SetReadOnly(std::string_view path, bool readOnly) {
+    const std::wstring wide = WidePath(path);
+    const DWORD bits = wide.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(wide.c_str());
+    if (bits == INVALID_FILE_ATTRIBUTES || (bits & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return false;
+    const DWORD changed =
+        readOnly ? bits | FILE_ATTRIBUTE_READONLY : bits & ~DWORD{FILE_ATTRIBUTE_READONLY};
+    return SetFileAttributesW(wide.c_str(), changed) != 0;
+}
+
+std::optional<std::string> ReadFile(std::string_view path) {
+    auto stream = OpenForReading(path);
+    if (!stream) return std::nullopt;
+    std::string content;
+    char buffer[65536];
+    for (;;) {
+        const std::ptrdiff_t n = stream->Read(buffer, sizeof buffer);
+        if (n < 0) return std::nullopt;
+        if (n == 0) return content;
+        content.append(buffer, static_cast<size_t>(n));
+    }
+}
+
+bool WriteFile(std::string_view path, std::string_view bytes) {
+    auto stream = CreateForWriting(path);
+    if (!stream) return false;
+    const bool written = stream->Write(bytes);
+    return stream->Close() && written;
+}
+
+bool ReplaceFile(std::string_view path, std::string_view bytes) {
+    const std::wstring target = WidePath(path);
+    if (target.empty() || IsReadOnlyFile(target)) return false;
+    auto existing = WideAttributes(target);
+    if (existing && existing->directory) return false;
+
+    RemoveStaleTemporaryFiles(target);
+    std::string temporary;
+    HANDLE file = CreateTemporaryBeside(target, temporary);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    bool stored = WriteAll(file, bytes) && FlushFileBuffers(file);
+    stored = CloseHandle(file) && stored;
+    const std::wstring wideTemporary = win32::WideFromUtf8(temporary);
+    if (stored)
+        stored = MoveFileExW(wideTemporary.c_str(), target.c_str(),
+                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    if (!stored) ::DeleteFileW(wideTemporary.c_str());
+    temporaries::Release(temporary);
+    return stored;
+}
+
+std::unique_ptr<Stream> OpenForReading(std::string_view path) {
+    HANDLE file = OpenRegularFile(WidePath(path), GENERIC_READ, OPEN_EXISTING);
+    if (file == INVALID_HANDLE_VALUE) return nullptr;
+    return std::make_unique<HandleStream>(file);
+}
+
+std::unique_ptr<Stream> CreateForWriting(std::string_view path) {
+    const std::wstring wide = WidePath(path);
+    if (IsReadOnlyFile(wide)) return nullptr;
+    HANDLE file = OpenRegularFile(wide, GENERIC_WRITE, OPEN_ALWAYS);
+    if (file == INVALID_HANDLE_VALUE) return nullptr;
+    if (!SetEndOfFile(file)) {
+        CloseHandle(file);
+        return nullptr;
+    }
+    return std::make_unique<HandleStream>(file);
+}
+
+bool DeleteFile(std::string_view path) {
+    const std::wstring wide = WidePath(path);
+    auto attributes = WideAttributes(wide);
+    if (!attributes || attributes->readOnly) return false;
+    if (attributes->directory && !attributes->link) return false;
+    if (attributes->directory) return ::RemoveDirectoryW(wide.c_str()) != 0;
+    return ::DeleteFileW(wide.c_str()) != 0;
+}
+
+bool CreateDirectory(std::string_view path) {
+    const std::wstring wide = WidePath(path);
+    if (wide.empty()) return false;
+    if (::CreateDirectoryW(wide.c_str(), nullptr)) return true;
+    auto attributes = WideAttributes(wide);
+    return GetLastError() == ERROR_ALREADY_EXISTS && attributes && attributes->directory;
+}
+
+bool RemoveDirectory(std::string_view path) {
+    const std::wstring wide = WidePath(path);
+    auto attributes = WideAttributes(wide);
+    if (!attributes || !attributes->directory) return false;
+    return ::RemoveDirectoryW(wide.c_str()) != 0;
+}
+
+bool Rename(std::string_view from, std::string_view to) {
+    const std::wstring wideFrom = WidePath(from);
+    const std::wstring wideTo = WidePath(to);
+    if (!WideAttributes(wideFrom) || wideTo.empty()) return false;
+    auto target = WideAttributes(wideTo);
+    if (target && (target->readOnly || (target->directory && !target->link))) return false;
+    return MoveFileExW(wideFrom.c_str(), wideTo.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+}
+
+std::optional<std::vector<DirectoryEntry>> ListDirectory(std::string_view folder) {
+    std::wstring pattern = WidePath(folder);
+    if (pattern.empty() || !IsDirectory(folder)) return std::nullopt;
+    if (!IsSeparator(pattern.back())) pattern += L'\\';
+    pattern += L'*';
+    WIN32_FIND_DATAW found{};
+    HANDLE search = FindFirstFileW(pattern.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return std::nullopt;
+    std::vector<DirectoryEntry> entries;
+    do {
+        const std::wstring_view name = found.cFileName;
+        if (name == L"." || name == L"..") continue;
+        entries.push_back({win32::GbkFromWide(name), FromWin32(found.dwFileAttributes)});
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return entries;
+}
+
+}  // namespace platform::files

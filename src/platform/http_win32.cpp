@@ -1,0 +1,216 @@
+// HTTP on WinINet: a session, a connection and a request handle per request.
+#include "platform/http.h"
+#include "platform/win32.h"
+
+#include <wininet.h>
+
+#include <cstdlib>
+
+namespace platform::http {
+namespace {
+
+constexpr const char* kAgentName = "qvx";
+
+struct UrlParts {
+    std::string host;
+    INTERNET_PORT port = INTERNET_DEFAULT_HTTP_PORT;
+    std::string object;  // path and query
+};
+
+// "http://host[:port]/path?query"; nothing when it is no such URL.
+std::optional<UrlParts> SplitUrl(const std::string& url) {
+    constexpr std::string_view kScheme = "http://";
+    if (url.size() <= kScheme.size() || _strnicmp(url.c_str(), kScheme.data(), kScheme.size()) != 0)
+        return std::nullopt;
+    const std::string rest = url.substr(kScheme.size());
+    const std::size_t slash = rest.find_first_of("/?");
+    const std::string authority = rest.substr(0, slash);
+    UrlParts parts;
+    parts.object = slash == std::string::npos ? "/" : rest.substr(slash);
+    if (parts.object.front() == '?') parts.object = "/" + parts.object;
+    const std::size_t colon = authority.rfind(':');
+    parts.host = authority.substr(0, colon);
+    if (colon != std::string::npos) {
+        const std::string port = authority.substr(colon + 1);
+        char* end = nullptr;
+        const long number = std::strtol(port.c_str(), &end, 10);
+        if (port.empty() || *end != '\0' || number <= 0 || number > 65535) return std::nullopt;
+        parts.port = static_cast<INTERNET_PORT>(number);
+    }
+    if (parts.host.empty()) return std::nullopt;
+    return parts;
+}
+
+std::string JoinHeaders(const std::vector<std::string>& headers) {
+    std::string joined;
+    for (const std::string& header : headers) {
+        if (!joined.empty()) joined += "\r\n";
+        joined += header;
+    }
+    return joined;
+}
+
+void CloseInternetHandle(HINTERNET& handle) {
+    if (handle != nullptr) InternetCloseHandle(handle);
+    handle = nullptr;
+}
+
+}  // namespace
+
+struct Request::State {
+    RequestOptions options;
+    HINTERNET session = nullptr;
+    HINTERNET connection = nullptr;
+    HINTERNET request = nullptr;
+    std::uint32_t status = 0;
+    std::uint32_t error = 0;
+    bool started = false;
+    // The announced body length, to tell a body cut short from its end.
+    std::optional<unsigned long long> expectedLength;
+    unsigned long long receivedLength = 0;
+
+    bool Fail(std::uint32_t code) {
+        error = code != 0 ? code : kErrorInternal;
+        return false;
+    }
+    bool FailWithLastError() { return Fail(static_cast<std::uint32_t>(GetLastError())); }
+
+    bool SetTimeout(HINTERNET handle, DWORD option, int ms) {
+        if (ms <= 0) return true;
+        DWORD value = static_cast<DWORD>(ms);
+        return InternetSetOptionA(handle, option, &value, sizeof value) != 0;
+    }
+
+    bool SetText(HINTERNET handle, DWORD option, const std::string& text) {
+        return InternetSetOptionA(handle, option, const_cast<char*>(text.c_str()),
+                                  static_cast<DWORD>(text.size() + 1)) != 0;
+    }
+
+    bool OpenSession() {
+        session = InternetOpenA(kAgentName, INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0);
+        if (session == nullptr) return FailWithLastError();
+        if (options.proxy) {
+            INTERNET_PROXY_INFO proxy{};
+            proxy.dwAccessType = INTERNET_OPEN_TYPE_PROXY;
+            proxy.lpszProxy = options.proxy->server.c_str();
+            proxy.lpszProxyBypass = nullptr;
+            if (!InternetSetOptionA(session, INTERNET_OPTION_PROXY, &proxy, sizeof proxy))
+                return FailWithLastError();
+        }
+        if (!SetTimeout(session, INTERNET_OPTION_RECEIVE_TIMEOUT, options.receiveTimeoutMs) ||
+            !SetTimeout(session, INTERNET_OPTION_SEND_TIMEOUT, options.sendTimeoutMs))
+            return FailWithLastError();
+        return true;
+    }
+
+    bool SetProxyCredentials() {
+        if (!options.proxy) return true;
+        if (!options.proxy->user.empty() &&
+            !SetText(request, INTERNET_OPTION_PROXY_USERNAME, options.proxy->user))
+            return FailWithLastError();
+        if (!options.proxy->password.empty() &&
+            !SetText(request, INTERNET_OPTION_PROXY_PASSWORD, options.proxy->password))
+            return FailWithLastError();
+        return true;
+    }
+
+    bool OpenRequest(const UrlParts& url) {
+        connection = InternetConnectA(session, url.host.c_str(), url.port, nullptr, nullptr,
+                                      INTERNET_SERVICE_HTTP, 0, 0);
+        if (connection == nullptr) return FailWithLastError();
+        DWORD flags = INTERNET_FLAG_EXISTING_CONNECT | INTERNET_FLAG_RELOAD |
+                      INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_NO_COOKIES | INTERNET_FLAG_NO_UI;
+        if (!options.followRedirects) flags |= INTERNET_FLAG_NO_AUTO_REDIRECT;
+        request = HttpOpenRequestA(connection, options.method.c_str(), url.object.c_str(),
+                                   "HTTP/1.1", nullptr, nullptr, flags, 0);
+        if (request == nullptr) return FailWithLastError();
+        return SetProxyCredentials();
+    }
+
+    bool SendRequest() {
+        const std::string headers = JoinHeaders(options.headers);
+        const bool post = options.method == "POST";
+        if (!HttpSendRequestA(request, headers.empty() ? nullptr : headers.c_str(),
+                              static_cast<DWORD>(headers.size()),
+                              post ? const_cast<char*>(options.body.data()) : nullptr,
+                              post ? static_cast<DWORD>(options.body.size()) : 0))
+            return FailWithLastError();
+        DWORD code = 0;
+        DWORD size = sizeof code;
+        if (!HttpQueryInfoA(request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &code, &size,
+                            nullptr))
+            return Fail(kErrorInvalidServerResponse);
+        status = code;
+        RememberExpectedLength();
+        return true;
+    }
+
+    void RememberExpectedLength() {
+        const std::optional<std::string> length = FindHeader("Content-Length");
+        const std::optional<std::string> encoding = FindHeader("Transfer-Encoding");
+        if (!length || encoding || options.method == "HEAD") return;
+        char* end = nullptr;
+        const unsigned long long value = std::strtoull(length->c_str(), &end, 10);
+        if (end != length->c_str() && *end == '\0') expectedLength = value;
+    }
+
+    std::optional<std::string> FindHeader(std::string_view name) const {
+        if (request == nullptr) return std::nullopt;
+        std::string buffer(std::max<std::size_t>(name.size() + 1, 256), '\0');
+        for (;;) {
+            std::copy(name.begin(), name.end(), buffer.begin());
+            buffer[name.size()] = '\0';
+            DWORD size = static_cast<DWORD>(buffer.size());
+            if (HttpQueryInfoA(request, HTTP_QUERY_CUSTOM, buffer.data(), &size, nullptr)) {
+                buffer.resize(size);
+                return buffer;
+            }
+            if (GetLastError() != ERROR_INSUFFICIENT_BUFFER) return std::nullopt;
+            buffer.assign(std::max<std::size_t>(size + 1, name.size() + 1), '\0');
+        }
+    }
+};
+
+Request::Request(RequestOptions options) : state_(std::make_unique<State>()) {
+    state_->options = std::move(options);
+}
+
+Request::~Request() {
+    CloseInternetHandle(state_->request);
+    CloseInternetHandle(state_->connection);
+    CloseInternetHandle(state_->session);
+}
+
+bool Request::Send() {
+    if (state_->started) return false;
+    state_->started = true;
+    const std::optional<UrlParts> url = SplitUrl(state_->options.url);
+    if (!url) return state_->Fail(kErrorInvalidUrl);
+    return state_->OpenSession() && state_->OpenRequest(*url) && state_->SendRequest();
+}
+
+std::uint32_t Request::StatusCode() const { return state_->status; }
+
+std::optional<std::string> Request::Header(std::string_view name) const {
+    return state_->FindHeader(name);
+}
+
+std::ptrdiff_t Request::Read(char* buffer, std::size_t size) {
+    if (state_->request == nullptr || state_->status == 0 || size == 0) return 0;
+    DWORD read = 0;
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
+    if (!InternetReadFile(state_->request, buffer, chunk, &read)) {
+        state_->FailWithLastError();
+        return -1;
+    }
+    state_->receivedLength += read;
+    if (read == 0 && state_->expectedLength && state_->receivedLength < *state_->expectedLength) {
+        state_->Fail(kErrorConnectionAborted);
+        return -1;
+    }
+    return static_cast<std::ptrdiff_t>(read);
+}
+
+std::uint32_t Request::Error() const { return state_->error; }
+
+}  // namespace platform::http

@@ -1,0 +1,25 @@
+#include "platform/native.h"
+#include "platform/win32.h"
+
+#include <tlhelp32.h>
+
+namespace platform::native {
+
+std::vector<processes::ProcessEntry> RunningProcesses(bool childrenOnly) {
+    std::vector<processes::ProcessEntry> entries;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return entries;
+    const DWORD self = GetCurrentProcessId();
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more;
+         more = Process32NextW(snapshot, &entry)) {
+        if (childrenOnly && entry.th32ParentProcessID != self) continue;
+        entries.push_back(
+            {static_cast<int>(entry.th32ProcessID), win32::GbkFromWide(entry.szExeFile)});
+    }
+    CloseHandle(snapshot);
+    return entries;
+}
+
+}  // namespace platform::native

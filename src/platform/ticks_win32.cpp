@@ -1,0 +1,8 @@
+#include "platform/ticks.h"
+#include "platform/win32.h"
+
+namespace platform::ticks {
+
+std::uint64_t Milliseconds() { return GetTickCount64(); }
+
+}  // namespace platform::ticks
