@@ -114,6 +114,7 @@ class Robot : public Automation {
     std::optional<std::string> ChooseFile(const std::string& filter,
                                           const std::string& initialName) override;
     std::optional<std::string> ChooseFolder(const std::string& title) override;
+    void ControlProblem(const std::string& problem) override;
 
   private:
     void RunStep(Dialog* dialog, Step step);
