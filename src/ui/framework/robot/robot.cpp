@@ -314,13 +314,18 @@ void RobotDialog::PressEscape() {
 void RobotDialog::CloseBox() { dialog_.impl().window->close(); }
 
 bool RobotDialog::WaitUntilClosed() {
-    // Handles messages until the dialog ends by itself (a worker ends it); a
-    // dialog still open after a minute is reported instead of waited for forever.
+    // A dialog a worker should end, still open after a minute, is reported
+    // instead of waited for forever.
+    return WaitFor([this] { return !IsRunningModal(&dialog_); },
+                   "dialog " + std::to_string(TemplateId()) + " did not close");
+}
+
+bool RobotDialog::WaitFor(const std::function<bool()>& condition, const std::string& what) {
     QElapsedTimer clock;
     clock.start();
-    while (IsRunningModal(&dialog_)) {
+    while (!condition()) {
         if (clock.elapsed() > 60000) {
-            robot_.AddProblem("dialog " + std::to_string(TemplateId()) + " did not close");
+            robot_.AddProblem("waited in vain: " + what);
             return false;
         }
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);

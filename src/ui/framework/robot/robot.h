@@ -159,6 +159,9 @@ class RobotDialog {
     void CloseBox();
     // Waits, handling messages, until the dialog has ended by itself.
     bool WaitUntilClosed();
+    // Waits, handling messages, until `condition` holds (a worker has shown
+    // something); false, and a problem, when it still fails after a minute.
+    bool WaitFor(const std::function<bool()>& condition, const std::string& what);
 
     // List views.
     int RowCount(int listId) const { return dialog_.ListRowCount(listId); }
