@@ -1,4 +1,4 @@
-#include "catalog/install_worker.h"
+#include "install/install_worker.h"
 
 #include <memory>
 #include <optional>
@@ -6,12 +6,11 @@
 #include <vector>
 
 #include "catalog/catalog_api.h"
-#include "catalog/download_progress.h"
-#include "catalog/install_checks.h"
-#include "catalog/install_paths.h"
-#include "catalog/paced_reports.h"
 #include "catalog/request_setup.h"
-#include "env/current_env.h"
+#include "install/download_progress.h"
+#include "install/install_checks.h"
+#include "install/install_paths.h"
+#include "install/paced_reports.h"
 #include "platform/files.h"
 #include "platform/http.h"
 #include "platform/process.h"
@@ -21,7 +20,7 @@
 #include "support/module_folder.h"
 #include "support/temp_file_name.h"
 
-namespace catalog {
+namespace install {
 namespace {
 
 // Blocks larger than the dialog needs keep a fast download fast; the dialog
@@ -44,14 +43,13 @@ void DeleteDownload(const std::string& path) {
 
 class Installation {
   public:
-    Installation(const PluginRecord& record, InstallReporter& reporter,
-                 const std::atomic<std::int32_t>& cancelRequested)
+    Installation(const catalog::PluginRecord& record, const env::EnvEntry& environment,
+                 InstallReporter& reporter, const std::atomic<std::int32_t>& cancelRequested)
         : record_(record),
           reporter_(reporter),
           cancelRequested_(cancelRequested),
-          startFolder_(env::CurrentEnv.spath),
-          installFolder_(
-              InstallFolder(env::CurrentEnv.ppath, record.qun_name, record.plugin_name)) {}
+          startFolder_(environment.spath),
+          installFolder_(InstallFolder(environment.ppath, record.qun_name, record.plugin_name)) {}
 
     ~Installation() { DeleteDownload(downloadFile_); }
 
@@ -72,8 +70,8 @@ class Installation {
         Log("\r\n正在校验下载地址...");
         reporter_.SetDetail("正在校验下载地址...");
         platform::http::RequestOptions options;
-        options.url = CatalogApi::DownloadUrl(record_.attachment_id);
-        options.headers = CatalogRequestHeaders();
+        options.url = catalog::CatalogApi::DownloadUrl(record_.attachment_id);
+        options.headers = catalog::CatalogRequestHeaders();
         options.followRedirects = true;
         options.receiveTimeoutMs = kReceiveTimeoutMs;
         if (!ApplyProxy(options)) return Stopped();
@@ -149,11 +147,11 @@ class Installation {
     // The proxy of config\qvx.ini; false when a setting was refused (and the
     // user told which).
     bool ApplyProxy(platform::http::RequestOptions& options) {
-        const ProxySettings settings = ReadProxySettings(kCredentialBuffer);
-        if (!UsesProxy(settings)) return true;
+        const catalog::ProxySettings settings = catalog::ReadProxySettings(kCredentialBuffer);
+        if (!catalog::UsesProxy(settings)) return true;
         Log("\r\n正在设置代理...");
         reporter_.SetDetail("正在设置代理...");
-        return MakeProxy(settings, options.proxy);
+        return catalog::MakeProxy(settings, options.proxy);
     }
 
     // Runs on the reporting thread of Copy, or on the worker's once that has stopped.
@@ -243,7 +241,7 @@ class Installation {
         return InstallOutcome::Aborted;
     }
 
-    const PluginRecord& record_;
+    const catalog::PluginRecord& record_;
     InstallReporter& reporter_;
     const std::atomic<std::int32_t>& cancelRequested_;
     const std::string startFolder_;
@@ -258,9 +256,10 @@ std::atomic<std::int32_t>& InstallCancelRequested() {
     return flag;
 }
 
-InstallOutcome InstallWorker(const PluginRecord& record, InstallReporter& reporter,
+InstallOutcome InstallWorker(const catalog::PluginRecord& record, const env::EnvEntry& environment,
+                             InstallReporter& reporter,
                              const std::atomic<std::int32_t>& cancelRequested) {
-    return Installation(record, reporter, cancelRequested).Run();
+    return Installation(record, environment, reporter, cancelRequested).Run();
 }
 
-}  // namespace catalog
+}  // namespace install

@@ -1,6 +1,6 @@
 // The install worker against the demo catalogue and the real archiver
 // stand-in, in a module folder of the test's own.
-#include "catalog/install_worker.h"
+#include "install/install_worker.h"
 
 #include <gtest/gtest.h>
 #include <json/value.h>
@@ -11,18 +11,19 @@
 
 #include "catalog/catalog_api.h"
 #include "catalog/catalog_test_env.h"
-#include "catalog/install_paths.h"
-#include "catalog/install_recorder.h"
 #include "env/current_env.h"
+#include "env/env_entry.h"
+#include "install/install_paths.h"
+#include "install/install_recorder.h"
 #include "platform/files.h"
 #include "registration/registration_file.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using catalog::InstallOutcome;
-using catalogtest::Describe;
-using catalogtest::InstallRecorder;
+using install::InstallOutcome;
+using installtest::Describe;
+using installtest::InstallRecorder;
 using Kind = InstallRecorder::Kind;
 using testsupport::ReadHostFile;
 using testsupport::WriteHostFile;
@@ -106,10 +107,9 @@ class InstallWorkerTest : public CatalogTest {
                       moduleDir / "WinRAR.exe");
         fs::create_directories(work / "start");
         fs::create_directories(work / "plugins");
-        env::CurrentEnv.spath = WindowsFolder(work / "start");
-        env::CurrentEnv.ppath = WindowsFolder(work / "plugins");
-        WriteHostFile(work / "start/config.pro",
-                      "protkdat " + env::CurrentEnv.spath + "qvxreg.dat");
+        environment.spath = WindowsFolder(work / "start");
+        environment.ppath = WindowsFolder(work / "plugins");
+        WriteHostFile(work / "start/config.pro", "protkdat " + environment.spath + "qvxreg.dat");
         WriteHostFile(work / "start/qvxreg.dat", "");
         record = SampleRecord(kMeasureAttachment);
         // Messages shown through the seam land in the same record of calls.
@@ -120,16 +120,14 @@ class InstallWorkerTest : public CatalogTest {
             });
     }
 
-    ~InstallWorkerTest() override {
-        support::SetMessageBoxHandler(previousHandler_);
-        env::CurrentEnv = {};
-    }
+    ~InstallWorkerTest() override { support::SetMessageBoxHandler(previousHandler_); }
 
     // Runs the worker on a thread of its own, as the install dialog does.
     InstallOutcome RunWorker() {
         InstallOutcome outcome = InstallOutcome::Stopped;
-        std::thread worker(
-            [&] { outcome = catalog::InstallWorker(record, recorder, cancelRequested); });
+        std::thread worker([&] {
+            outcome = install::InstallWorker(record, environment, recorder, cancelRequested);
+        });
         worker.join();
         return outcome;
     }
@@ -141,7 +139,7 @@ class InstallWorkerTest : public CatalogTest {
     std::string ExpectedBlock() const {
         return registration::RegistrationFile::BuildInstallBlock(
             record.instance_protk,
-            catalog::InstallFolder(env::CurrentEnv.ppath, record.qun_name, record.plugin_name),
+            install::InstallFolder(environment.ppath, record.qun_name, record.plugin_name),
             record.instance_id);
     }
 
@@ -166,6 +164,7 @@ class InstallWorkerTest : public CatalogTest {
     }
 
     testsupport::TempDir work;
+    env::EnvEntry environment;  // the install dialog's copy of the current environment
     catalog::PluginRecord record;
     InstallRecorder recorder;
     std::atomic<std::int32_t> cancelRequested{0};
@@ -240,6 +239,22 @@ TEST_F(InstallWorkerTest, FullInstallUnpacksAndRegisters) {
     EXPECT_NE(block.find("#INSTANCE_ID\t" + std::to_string(record.instance_id)), std::string::npos);
     EXPECT_EQ(ReadHostFile(work / "start/qvxreg.dat"), block);
     EXPECT_TRUE(TempFiles().empty());
+}
+
+// The worker works on the environment it was given, whatever the current
+// environment becomes while it runs.
+TEST_F(InstallWorkerTest, InstallsIntoTheGivenEnvironmentNotTheCurrentOne) {
+    fs::create_directories(work / "other");
+    env::CurrentEnv.spath = WindowsFolder(work / "other");
+    env::CurrentEnv.ppath = WindowsFolder(work / "other");
+
+    const InstallOutcome outcome = RunWorker();
+    env::CurrentEnv = {};
+
+    ASSERT_EQ(outcome, InstallOutcome::Installed) << Dump();
+    EXPECT_TRUE(fs::is_regular_file(InstallFolder() / Utf8("说明.txt")));
+    EXPECT_EQ(ReadHostFile(work / "start/qvxreg.dat"), ExpectedBlock());
+    EXPECT_TRUE(fs::is_empty(work / "other"));
 }
 
 TEST_F(InstallWorkerTest, UpgradeReplacesTheBlockWhereItStands) {
@@ -376,7 +391,8 @@ TEST_F(InstallWorkerTest, FiguresCatchUpWhileTheServerStalls) {
     const std::string detail = "KB/s  128KB/256KB";
     const std::string percent = "45%";  // 10 + 50 * 0.7
 
-    std::thread worker([&] { catalog::InstallWorker(record, recorder, cancelRequested); });
+    std::thread worker(
+        [&] { install::InstallWorker(record, environment, recorder, cancelRequested); });
     // The figures read first, the file's size after them: a report made only
     // once more had been written would never match a file still at the stall.
     bool caughtUp = false;
@@ -458,7 +474,7 @@ TEST_F(InstallWorkerTest, HostileNamesStopBeforeAnythingIsDownloaded) {
 }
 
 TEST_F(InstallWorkerTest, OverlongNamesStopWithAMessageThatSaysSo) {
-    record.plugin_name = std::string(catalog::kMaxFolderNameCharacters + 1, 'p');
+    record.plugin_name = std::string(install::kMaxFolderNameCharacters + 1, 'p');
 
     EXPECT_EQ(RunWorker(), InstallOutcome::Aborted) << Dump();
 
@@ -531,7 +547,7 @@ TEST_F(InstallWorkerTest, MissingConfigProAfterTheUnpackStopsWithItsMessage) {
 
     EXPECT_EQ(
         recorder.Calls().back(),
-        (InstallRecorder::Call{Kind::Message, "起始目录“" + env::CurrentEnv.spath +
+        (InstallRecorder::Call{Kind::Message, "起始目录“" + environment.spath +
                                                   "”下，\r\n缺少config.pro文件，请检查设置。"}));
     EXPECT_TRUE(recorder.Has(Kind::Phase, "正在设置注册文件..."));
     EXPECT_EQ(ReadHostFile(work / "start/qvxreg.dat"), "");

@@ -3,10 +3,11 @@
 #include <atomic>
 #include <cstdint>
 
-#include "catalog/install_reporter.h"
 #include "catalog/plugin_record.h"
+#include "env/env_entry.h"
+#include "install/install_reporter.h"
 
-namespace catalog {
+namespace install {
 
 // The cancel flag of the open install dialog: 0 when the dialog opens, 1 once
 // the user confirmed the cancel. The worker reads it after each block.
@@ -18,14 +19,16 @@ enum class InstallOutcome {
     Stopped,    // ended after a message only: the dialog stays open on its last texts
 };
 
-// Installs one plug-in into the current environment (env::CurrentEnv, read
-// once at the start): downloads its archive into the module folder's `temp\`,
-// unpacks it with `WinRAR.exe` into plug-in folder + group + "\" + plug-in +
-// "\", and registers its block. The install dialog runs it on a thread of its
-// own; every report goes to `reporter`, and nothing is reported after Done or
+// Installs one plug-in into `environment` (the install dialog's copy of the
+// current environment, taken when it opened; its `spath` and `ppath` are
+// used): downloads its archive into the module folder's `temp\`, unpacks it
+// with `WinRAR.exe` into plug-in folder + group + "\" + plug-in + "\", and
+// registers its block in the registration files of the start directory. The install dialog runs it
+// on a thread of its own; every report goes to `reporter`, and nothing is reported after Done or
 // Aborted. The download file never outlives the call.
 InstallOutcome InstallWorker(
-    const PluginRecord& record, InstallReporter& reporter,
+    const catalog::PluginRecord& record, const env::EnvEntry& environment,
+    InstallReporter& reporter,
     const std::atomic<std::int32_t>& cancelRequested = InstallCancelRequested());
 
-}  // namespace catalog
+}  // namespace install

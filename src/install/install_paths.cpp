@@ -1,10 +1,10 @@
-#include "catalog/install_paths.h"
+#include "install/install_paths.h"
 
 #include "platform/codepage.h"
 #include "support/ansi_case.h"
 #include "support/gbk_text.h"
 
-namespace catalog {
+namespace install {
 namespace {
 
 bool IsForbiddenInName(unsigned char byte) {
@@ -66,4 +66,4 @@ FolderNameFault CheckFolderName(std::string_view name) {
     return characters > kMaxFolderNameCharacters ? FolderNameFault::TooLong : FolderNameFault::None;
 }
 
-}  // namespace catalog
+}  // namespace install

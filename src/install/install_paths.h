@@ -4,7 +4,7 @@
 #include <string_view>
 
 // The folders and the archiver command line of one plug-in install.
-namespace catalog {
+namespace install {
 
 // Whether the characters of a group or plug-in name from the catalogue may
 // make one folder name: not empty, not made of dots and blanks only ("." and
@@ -39,4 +39,4 @@ std::string InstallFolder(std::string_view pluginFolder, std::string_view groupN
 std::string ArchiverCommandLine(std::string_view moduleFolder, std::string_view archivePath,
                                 std::string_view installFolder);
 
-}  // namespace catalog
+}  // namespace install
