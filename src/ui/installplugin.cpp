@@ -2,8 +2,9 @@
 
 #include <string>
 
-#include "catalog/install_reporter.h"
-#include "catalog/install_worker.h"
+#include "env/current_env.h"
+#include "install/install_reporter.h"
+#include "install/install_worker.h"
 #include "support/message_box.h"
 #include "ui/framework/application.h"
 #include "ui/resource_ids.h"
@@ -45,7 +46,7 @@ std::string GroupAndPlugin(const PluginRecord& record) {
 
 // The worker's reports, carried out on the user-interface thread. Once the
 // window is gone they are dropped.
-class installplugin::Reports : public catalog::InstallReporter {
+class installplugin::Reports : public install::InstallReporter {
   public:
     explicit Reports(installplugin& window) : window_(window) {}
 
@@ -101,7 +102,7 @@ installplugin::~installplugin() {
     }
     // The window ended while the worker runs (the quit request): the worker
     // is asked to stop, and its reports are dropped until it has ended.
-    catalog::InstallCancelRequested() = 1;
+    install::InstallCancelRequested() = 1;
     RunWhileBusy([this] { worker_.join(); });
 }
 
@@ -111,7 +112,8 @@ std::string installplugin::TitleFor(const PluginRecord& record) {
 
 bool installplugin::OnInitDialog() {
     Dialog::OnInitDialog();
-    catalog::InstallCancelRequested() = 0;
+    install::InstallCancelRequested() = 0;
+    environment_ = env::CurrentEnv;
     SetWindowText(TitleFor(record));
     SetItemText(IDC_INSTALL_PERCENT, "0%");
     SetItemText(IDC_INSTALL_PHASE, kStartingText);
@@ -128,7 +130,7 @@ void installplugin::StartWorker() {
     endReported_ = false;
     worker_ = std::thread([this] {
         Reports reports(*this);
-        catalog::InstallWorker(record, reports, catalog::InstallCancelRequested());
+        install::InstallWorker(record, environment_, reports, install::InstallCancelRequested());
         // A worker that stopped after a message leaves the window open.
         if (!endReported_) SendToUi([this] { WorkerEnded(0); });
     });
@@ -141,7 +143,7 @@ void installplugin::WorkerEnded(int result) {
 
 void installplugin::OnCancelButton() {
     if (support::AskYesNo("插件“" + GroupAndPlugin(record) + "”正在安装。\r\n确定要取消吗？"))
-        catalog::InstallCancelRequested() = 1;
+        install::InstallCancelRequested() = 1;
 }
 
 // Enter, Esc and the close box: while the worker runs they are the cancel

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "catalog/plugin_record.h"
+#include "env/env_entry.h"
 #include "ui/framework/dialog.h"
 
 namespace ui {
@@ -44,6 +45,7 @@ class installplugin : public framework::Dialog {
     // On the user-interface thread, when the worker has made its last report.
     void WorkerEnded(int result);
 
+    env::EnvEntry environment_;  // the current environment when the window opened
     bool workerRunning_ = false;
     bool windowGone_ = false;
     std::atomic<bool> endReported_ = false;
