@@ -25,11 +25,15 @@ bool IsSafeFolderName(std::string_view name) {
     return true;
 }
 
+std::string GroupFolder(std::string_view pluginFolder, std::string_view groupName) {
+    std::string folder = support::WithTrailingSeparator(pluginFolder);
+    folder.append(groupName).append("\\");
+    return folder;
+}
+
 std::string InstallFolder(std::string_view pluginFolder, std::string_view groupName,
                           std::string_view pluginName) {
-    std::string folder = support::WithTrailingSeparator(pluginFolder);
-    folder.append(groupName).append("\\").append(pluginName).append("\\");
-    return folder;
+    return GroupFolder(pluginFolder, groupName).append(pluginName).append("\\");
 }
 
 std::string ArchiverCommandLine(std::string_view moduleFolder, std::string_view archivePath,

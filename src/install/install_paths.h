@@ -29,8 +29,11 @@ inline constexpr std::size_t kMaxFolderNameCharacters = 255;
 // another name), and at most kMaxFolderNameCharacters characters.
 FolderNameFault CheckFolderName(std::string_view name);
 
-// plugin folder + group + "\" + plug-in + "\". A plug-in folder given
-// without its final backslash gets one.
+// plugin folder + group + "\". A plug-in folder given without its final
+// backslash gets one.
+std::string GroupFolder(std::string_view pluginFolder, std::string_view groupName);
+
+// GroupFolder + plug-in + "\".
 std::string InstallFolder(std::string_view pluginFolder, std::string_view groupName,
                           std::string_view pluginName);
 

@@ -11,6 +11,7 @@
 #include "install/install_checks.h"
 #include "install/install_paths.h"
 #include "install/paced_reports.h"
+#include "install/plugin_folder_update.h"
 #include "platform/files.h"
 #include "platform/http.h"
 #include "platform/process.h"
@@ -49,7 +50,8 @@ class Installation {
           reporter_(reporter),
           cancelRequested_(cancelRequested),
           startFolder_(environment.spath),
-          installFolder_(InstallFolder(environment.ppath, record.qun_name, record.plugin_name)) {}
+          installFolder_(InstallFolder(environment.ppath, record.qun_name, record.plugin_name)),
+          update_(environment.ppath, record.qun_name, record.plugin_name) {}
 
     ~Installation() { DeleteDownload(downloadFile_); }
 
@@ -175,14 +177,18 @@ class Installation {
 
     // ---- unpack and register -----------------------------------------------
 
+    // The archive goes into a staging folder beside the plug-in folder; the
+    // plug-in folder itself changes only once the block can be written, and
+    // every failure before the end puts back what was there.
     std::optional<InstallOutcome> Unpack() {
         reporter_.SetDetail("下载完成");
         Log("\r\n下载完毕");
         Show("80%", "正在解压缩...", std::nullopt);
         Log("\r\n正在解压缩...");
         reporter_.SetProgress(80);
-        const std::optional<int> exitCode = platform::process::RunAndWait(
-            ArchiverCommandLine(support::GetModuleFolder(), downloadFile_, installFolder_));
+        if (!update_.Prepare()) return Abort("更新失败:解压缩调用失败！");
+        const std::optional<int> exitCode = platform::process::RunAndWait(ArchiverCommandLine(
+            support::GetModuleFolder(), downloadFile_, update_.StagingFolder()));
         DeleteDownload(downloadFile_);
         if (!exitCode) return Stop("更新失败:解压缩调用失败！");
         // A refused entry or a damaged archive: nothing is registered.
@@ -199,11 +205,14 @@ class Installation {
             return Stop("起始目录“" + startFolder_ + "”下，\r\n缺少config.pro文件，请检查设置。");
         const std::string block = registration::RegistrationFile::BuildInstallBlock(
             record_.instance_protk, installFolder_, record_.instance_id);
+        if (block.empty()) return Abort("插件已解压，但注册文件设置失败，插件未能注册。");
+        if (!update_.Apply())
+            return Abort("更新失败:插件文件无法放入插件文件夹，原有文件未作改动。");
         std::vector<std::string> files;
         registration::FindRegistrationFiles(startFolder_, files);
-        if (block.empty() ||
-            !registration::RegistrationFile::UpsertBlock(block, record_.plugin_name, files))
+        if (!registration::RegistrationFile::UpsertBlock(block, record_.plugin_name, files))
             return Abort("插件已解压，但注册文件设置失败，插件未能注册。");
+        update_.Commit();
         Log("\r\n注册文件设置完毕");
         Show("100%", "该插件安装完毕", std::nullopt);
         Log("\r\n该插件安装完毕");
@@ -224,6 +233,7 @@ class Installation {
 
     InstallOutcome Stop(const std::string& message) {
         DeleteDownload(downloadFile_);
+        update_.Undo();
         reporter_.ShowMessage(message);
         return InstallOutcome::Stopped;
     }
@@ -231,11 +241,13 @@ class Installation {
     // Stopped after a message that was shown already.
     InstallOutcome Stopped() {
         DeleteDownload(downloadFile_);
+        update_.Undo();
         return InstallOutcome::Stopped;
     }
 
     InstallOutcome Abort(const std::string& message) {
         DeleteDownload(downloadFile_);
+        update_.Undo();
         reporter_.ShowMessage(message);
         reporter_.Aborted();
         return InstallOutcome::Aborted;
@@ -246,6 +258,7 @@ class Installation {
     const std::atomic<std::int32_t>& cancelRequested_;
     const std::string startFolder_;
     const std::string installFolder_;
+    PluginFolderUpdate update_;
     std::string downloadFile_;
 };
 
