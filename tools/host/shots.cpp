@@ -13,6 +13,7 @@
 
 #include "app/startup.h"
 #include "app/windows/library_init.h"
+#include "support/text_encoding.h"
 #include "ui/framework/robot/robot.h"
 #include "ui/resource_ids.h"
 #include "ui/search_results.h"
@@ -103,8 +104,8 @@ int main(int argc, char** argv) {
     });
     app::MainDlg();
     for (const std::string& message : robot.MessageTexts())
-        std::printf("message box: %s\n", message.c_str());
+        std::printf("message box: %s\n", support::ToUtf8(message).c_str());
     for (const std::string& problem : robot.Problems())
-        std::fprintf(stderr, "qvx-shots: %s\n", problem.c_str());
+        std::fprintf(stderr, "qvx-shots: %s\n", support::ToUtf8(problem).c_str());
     return robot.Problems().empty() ? 0 : 1;
 }
