@@ -16,9 +16,9 @@
 #include "catalog/catalog_api.h"
 #include "catalog/catalog_host.h"
 #include "catalog/demo_catalog.h"
-#include "catalog/install_recorder.h"
-#include "catalog/install_worker.h"
-#include "env/current_env.h"
+#include "env/env_entry.h"
+#include "install/install_recorder.h"
+#include "install/install_worker.h"
 #include "platform/files.h"
 #include "platform/module.h"
 #include "platform/process.h"
@@ -29,12 +29,12 @@
 namespace {
 
 namespace fs = std::filesystem;
-using catalogtest::InstallRecorder;
+using installtest::InstallRecorder;
 
 std::string Windows(const fs::path& host) { return platform::files::ToWindowsPath(host.string()); }
 
 // Milliseconds from the worker's start until its download is complete.
-double TimeWorker(const catalog::PluginRecord& record) {
+double TimeWorker(const catalog::PluginRecord& record, const env::EnvEntry& environment) {
     InstallRecorder recorder;
     std::atomic<std::uint64_t> downloadedAt{0};
     recorder.OnCall([&](const InstallRecorder::Call& call) {
@@ -43,7 +43,7 @@ double TimeWorker(const catalog::PluginRecord& record) {
     });
     std::atomic<std::int32_t> cancel{0};
     const std::uint64_t start = platform::ticks::Milliseconds();
-    catalog::InstallWorker(record, recorder, cancel);
+    install::InstallWorker(record, environment, recorder, cancel);
     if (downloadedAt == 0) {
         std::fprintf(stderr, "the worker's download failed\n");
         std::exit(1);
@@ -77,8 +77,9 @@ int main(int argc, char** argv) {
     platform::SetExecutableFolderForTesting(module.path().string());
     support::SetMessageBoxHandler(
         [](const std::string&, support::MessageKind) { return support::MessageAnswer::Ok; });
-    env::CurrentEnv.spath = Windows(work.path()) + "\\";
-    env::CurrentEnv.ppath = Windows(work.path()) + "\\";
+    env::EnvEntry environment;
+    environment.spath = Windows(work.path()) + "\\";
+    environment.ppath = Windows(work.path()) + "\\";
 
     catalogtest::DemoCatalog server;
     catalog::SetCatalogHostForTesting(server.host());
@@ -95,7 +96,7 @@ int main(int argc, char** argv) {
 
     double worker = 1e300, curl = 1e300;
     for (int round = 0; round < 3; ++round) {
-        worker = std::min(worker, TimeWorker(record));
+        worker = std::min(worker, TimeWorker(record, environment));
         curl = std::min(curl, TimeCurl(url, work / "curl.out"));
     }
     const double mib = static_cast<double>(mebibytes);

@@ -7,9 +7,9 @@
 #include <optional>
 #include <thread>
 
-#include "catalog/download_progress.h"
+#include "install/download_progress.h"
 
-namespace catalog {
+namespace install {
 
 // The running figures of a download, as the install dialog shows them.
 struct DownloadFigures {
@@ -54,4 +54,4 @@ class PacedReports {
     std::thread thread_;  // last: it starts once everything above is ready
 };
 
-}  // namespace catalog
+}  // namespace install

@@ -1,13 +1,13 @@
-#include "catalog/download_progress.h"
+#include "install/download_progress.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using catalog::DownloadPercent;
-using catalog::DownloadPosition;
-using catalog::PercentText;
-using catalog::SpeedDetail;
+using install::DownloadPercent;
+using install::DownloadPosition;
+using install::PercentText;
+using install::SpeedDetail;
 
 TEST(DownloadProgress, HalfOfTwoMegabytesShows45Percent) {
     const int percent = DownloadPercent(1048576, 2097152);
@@ -69,12 +69,12 @@ TEST(DownloadProgress, ExpectedSizeIsTheDecimalContentLength) {
     const Case cases[] = {{std::nullopt, 0}, {"2097152", 2097152}, {"4294967295", 4294967295u},
                           {"", 0},           {"abc", 0},           {" 12x", 12}};
     for (const Case& c : cases) {
-        EXPECT_EQ(catalog::ExpectedSize(c.header), c.size) << c.header.value_or("(none)");
+        EXPECT_EQ(install::ExpectedSize(c.header), c.size) << c.header.value_or("(none)");
     }
 }
 
 TEST(ReportThrottle, LetsOneReportThroughPerInterval) {
-    catalog::ReportThrottle throttle(50);
+    install::ReportThrottle throttle(50);
     const std::uint64_t t0 = 3600000;
     EXPECT_EQ(throttle.MsUntilDue(t0), 0u);
     EXPECT_TRUE(throttle.Due(t0));

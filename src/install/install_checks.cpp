@@ -1,12 +1,12 @@
-#include "catalog/install_checks.h"
+#include "install/install_checks.h"
 
 #include <string_view>
 
-#include "catalog/install_paths.h"
+#include "install/install_paths.h"
 #include "platform/codepage.h"
 #include "registration/registration_file.h"
 
-namespace catalog {
+namespace install {
 namespace {
 
 // Tab, CR and LF separate the lines and values of a registration text; every
@@ -71,7 +71,7 @@ InstallFault FolderNameFaultOf(std::string_view name) {
 
 }  // namespace
 
-InstallFault CheckInstallRecord(const PluginRecord& record) {
+InstallFault CheckInstallRecord(const catalog::PluginRecord& record) {
     const InstallFault group = FolderNameFaultOf(record.qun_name);
     const InstallFault plugin = FolderNameFaultOf(record.plugin_name);
     if (group == InstallFault::UnusableFolderName || plugin == InstallFault::UnusableFolderName)
@@ -85,7 +85,7 @@ InstallFault CheckInstallRecord(const PluginRecord& record) {
     return InstallFault::None;
 }
 
-std::string InstallFaultMessage(InstallFault fault, const PluginRecord& record) {
+std::string InstallFaultMessage(InstallFault fault, const catalog::PluginRecord& record) {
     const std::string plugin = "插件“" + record.qun_name + "\\" + record.plugin_name + "”";
     switch (fault) {
         case InstallFault::None:
@@ -102,4 +102,4 @@ std::string InstallFaultMessage(InstallFault fault, const PluginRecord& record) 
     return {};
 }
 
-}  // namespace catalog
+}  // namespace install

@@ -1,8 +1,8 @@
-#include "catalog/paced_reports.h"
+#include "install/paced_reports.h"
 
 #include "platform/ticks.h"
 
-namespace catalog {
+namespace install {
 
 PacedReports::PacedReports(std::uint64_t intervalMs, Send send)
     : send_(std::move(send)), throttle_(intervalMs), thread_([this] { Run(); }) {}
@@ -56,4 +56,4 @@ void PacedReports::Run() {
     }
 }
 
-}  // namespace catalog
+}  // namespace install

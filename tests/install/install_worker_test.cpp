@@ -1,178 +1,28 @@
 // The install worker against the demo catalogue and the real archiver
 // stand-in, in a module folder of the test's own.
-#include "catalog/install_worker.h"
+#include "install/install_worker.h"
 
 #include <gtest/gtest.h>
-#include <json/value.h>
 
-#include <atomic>
 #include <filesystem>
 #include <thread>
 
-#include "catalog/catalog_api.h"
-#include "catalog/catalog_test_env.h"
-#include "catalog/install_paths.h"
-#include "catalog/install_recorder.h"
 #include "env/current_env.h"
-#include "platform/files.h"
-#include "registration/registration_file.h"
+#include "install/worker_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using catalog::InstallOutcome;
-using catalogtest::Describe;
-using catalogtest::InstallRecorder;
+using install::InstallOutcome;
+using installtest::Describe;
+using installtest::InstallRecorder;
+using installtest::InstallWorkerTest;
+using installtest::kMeasureAttachment;
+using installtest::StoredZip;
+using installtest::WindowsFolder;
 using Kind = InstallRecorder::Kind;
 using testsupport::ReadHostFile;
 using testsupport::WriteHostFile;
-
-constexpr int kMeasureAttachment = 11;  // qvmeasure.zip: GBK names, 说明.txt among them
-
-std::string WindowsFolder(const fs::path& host) {
-    return platform::files::ToWindowsPath(host.string()) + "\\";
-}
-
-// The sample plug-in whose current version is packed in `attachmentId`, as
-// the catalogue sends it.
-catalog::PluginRecord SampleRecord(int attachmentId) {
-    for (const auto& group : catalogdemo::SampleCatalog().groups)
-        for (const auto& plugin : group.plugins)
-            for (const auto& version : plugin.versions)
-                if (version.attachmentId == attachmentId && !version.instances.empty()) {
-                    Json::Value object(Json::objectValue);
-                    for (const auto& [key, text] :
-                         catalogdemo::MakeRecord(group, plugin, version, version.instances.front()))
-                        object[key] = text;
-                    return catalog::PluginRecord::FromJson(object);
-                }
-    return {};
-}
-
-// A zip archive of stored files, written byte by byte.
-std::string StoredZip(const std::vector<std::pair<std::string, std::string>>& files) {
-    auto crc32 = [](const std::string& data) {
-        std::uint32_t crc = 0xffffffffu;
-        for (unsigned char byte : data) {
-            crc ^= byte;
-            for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
-        }
-        return ~crc;
-    };
-    auto put = [](std::string& out, std::uint32_t value, int bytes) {
-        for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xff);
-    };
-    std::string body, directory;
-    for (const auto& [name, data] : files) {
-        const auto size = static_cast<std::uint32_t>(data.size());
-        const auto offset = static_cast<std::uint32_t>(body.size());
-        std::string common;
-        put(common, 20, 2);  // version needed
-        put(common, 0, 2);   // flags: names in the code page
-        put(common, 0, 2);   // stored
-        put(common, 0, 4);   // time and date
-        put(common, crc32(data), 4);
-        put(common, size, 4);
-        put(common, size, 4);
-        put(common, static_cast<std::uint32_t>(name.size()), 2);
-        put(common, 0, 2);  // extra field
-        put(body, 0x04034b50, 4);
-        body += common + name + data;
-        put(directory, 0x02014b50, 4);
-        put(directory, 20, 2);  // made by
-        directory += common;
-        put(directory, 0, 2);  // comment
-        put(directory, 0, 2);  // disk
-        put(directory, 0, 2);  // internal attributes
-        put(directory, 0, 4);  // external attributes
-        put(directory, offset, 4);
-        directory += name;
-    }
-    std::string end;
-    put(end, 0x06054b50, 4);
-    put(end, 0, 4);
-    put(end, static_cast<std::uint32_t>(files.size()), 2);
-    put(end, static_cast<std::uint32_t>(files.size()), 2);
-    put(end, static_cast<std::uint32_t>(directory.size()), 4);
-    put(end, static_cast<std::uint32_t>(body.size()), 4);
-    put(end, 0, 2);
-    return body + directory + end;
-}
-
-class InstallWorkerTest : public CatalogTest {
-  protected:
-    InstallWorkerTest() {
-        fs::copy_file(fs::path(QVX_BINARY_DIR) / "tools/archiver/WinRAR.exe",
-                      moduleDir / "WinRAR.exe");
-        fs::create_directories(work / "start");
-        fs::create_directories(work / "plugins");
-        env::CurrentEnv.spath = WindowsFolder(work / "start");
-        env::CurrentEnv.ppath = WindowsFolder(work / "plugins");
-        WriteHostFile(work / "start/config.pro",
-                      "protkdat " + env::CurrentEnv.spath + "qvxreg.dat");
-        WriteHostFile(work / "start/qvxreg.dat", "");
-        record = SampleRecord(kMeasureAttachment);
-        // Messages shown through the seam land in the same record of calls.
-        previousHandler_ =
-            support::SetMessageBoxHandler([this](const std::string& text, support::MessageKind) {
-                recorder.ShowMessage(text);
-                return support::MessageAnswer::Ok;
-            });
-    }
-
-    ~InstallWorkerTest() override {
-        support::SetMessageBoxHandler(previousHandler_);
-        env::CurrentEnv = {};
-    }
-
-    // Runs the worker on a thread of its own, as the install dialog does.
-    InstallOutcome RunWorker() {
-        InstallOutcome outcome = InstallOutcome::Stopped;
-        std::thread worker(
-            [&] { outcome = catalog::InstallWorker(record, recorder, cancelRequested); });
-        worker.join();
-        return outcome;
-    }
-
-    fs::path InstallFolder() const {
-        return work / "plugins" / Utf8(record.qun_name) / Utf8(record.plugin_name);
-    }
-
-    std::string ExpectedBlock() const {
-        return registration::RegistrationFile::BuildInstallBlock(
-            record.instance_protk,
-            catalog::InstallFolder(env::CurrentEnv.ppath, record.qun_name, record.plugin_name),
-            record.instance_id);
-    }
-
-    std::string Dump() const {
-        std::string text;
-        for (const auto& call : recorder.Calls()) text += Describe(call) + "\n";
-        return text;
-    }
-
-    bool DownloadRequested() const {
-        for (const auto& request : server.Requests())
-            if (request.target.find("method=download") != std::string::npos) return true;
-        return false;
-    }
-
-    void ServeDownload(const std::string& bytes) {
-        catalogtest::Misbehaviour rule;
-        rule.target = "download";
-        rule.body = bytes;
-        rule.contentType = "application/octet-stream";
-        server.Misbehave(rule);
-    }
-
-    testsupport::TempDir work;
-    catalog::PluginRecord record;
-    InstallRecorder recorder;
-    std::atomic<std::int32_t> cancelRequested{0};
-
-  private:
-    support::MessageBoxHandler previousHandler_;
-};
 
 // The calls outside the download's running reports, which come between
 // "正在传输数据..." and "下载完成" as often as the clock allows.
@@ -240,6 +90,22 @@ TEST_F(InstallWorkerTest, FullInstallUnpacksAndRegisters) {
     EXPECT_NE(block.find("#INSTANCE_ID\t" + std::to_string(record.instance_id)), std::string::npos);
     EXPECT_EQ(ReadHostFile(work / "start/qvxreg.dat"), block);
     EXPECT_TRUE(TempFiles().empty());
+}
+
+// The worker works on the environment it was given, whatever the current
+// environment becomes while it runs.
+TEST_F(InstallWorkerTest, InstallsIntoTheGivenEnvironmentNotTheCurrentOne) {
+    fs::create_directories(work / "other");
+    env::CurrentEnv.spath = WindowsFolder(work / "other");
+    env::CurrentEnv.ppath = WindowsFolder(work / "other");
+
+    const InstallOutcome outcome = RunWorker();
+    env::CurrentEnv = {};
+
+    ASSERT_EQ(outcome, InstallOutcome::Installed) << Dump();
+    EXPECT_TRUE(fs::is_regular_file(InstallFolder() / Utf8("说明.txt")));
+    EXPECT_EQ(ReadHostFile(work / "start/qvxreg.dat"), ExpectedBlock());
+    EXPECT_TRUE(fs::is_empty(work / "other"));
 }
 
 TEST_F(InstallWorkerTest, UpgradeReplacesTheBlockWhereItStands) {
@@ -376,7 +242,8 @@ TEST_F(InstallWorkerTest, FiguresCatchUpWhileTheServerStalls) {
     const std::string detail = "KB/s  128KB/256KB";
     const std::string percent = "45%";  // 10 + 50 * 0.7
 
-    std::thread worker([&] { catalog::InstallWorker(record, recorder, cancelRequested); });
+    std::thread worker(
+        [&] { install::InstallWorker(record, environment, recorder, cancelRequested); });
     // The figures read first, the file's size after them: a report made only
     // once more had been written would never match a file still at the stall.
     bool caughtUp = false;
@@ -458,7 +325,7 @@ TEST_F(InstallWorkerTest, HostileNamesStopBeforeAnythingIsDownloaded) {
 }
 
 TEST_F(InstallWorkerTest, OverlongNamesStopWithAMessageThatSaysSo) {
-    record.plugin_name = std::string(catalog::kMaxFolderNameCharacters + 1, 'p');
+    record.plugin_name = std::string(install::kMaxFolderNameCharacters + 1, 'p');
 
     EXPECT_EQ(RunWorker(), InstallOutcome::Aborted) << Dump();
 
@@ -531,7 +398,7 @@ TEST_F(InstallWorkerTest, MissingConfigProAfterTheUnpackStopsWithItsMessage) {
 
     EXPECT_EQ(
         recorder.Calls().back(),
-        (InstallRecorder::Call{Kind::Message, "起始目录“" + env::CurrentEnv.spath +
+        (InstallRecorder::Call{Kind::Message, "起始目录“" + environment.spath +
                                                   "”下，\r\n缺少config.pro文件，请检查设置。"}));
     EXPECT_TRUE(recorder.Has(Kind::Phase, "正在设置注册文件..."));
     EXPECT_EQ(ReadHostFile(work / "start/qvxreg.dat"), "");

@@ -1,4 +1,4 @@
-#include "catalog/install_worker.h"
+#include "install/install_worker.h"
 
 #include <memory>
 #include <optional>
@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "catalog/catalog_api.h"
-#include "catalog/download_progress.h"
-#include "catalog/install_checks.h"
-#include "catalog/install_paths.h"
-#include "catalog/paced_reports.h"
 #include "catalog/request_setup.h"
-#include "env/current_env.h"
+#include "install/download_progress.h"
+#include "install/install_checks.h"
+#include "install/install_paths.h"
+#include "install/paced_reports.h"
+#include "install/plugin_folder_update.h"
 #include "platform/files.h"
 #include "platform/http.h"
 #include "platform/process.h"
@@ -21,7 +21,7 @@
 #include "support/module_folder.h"
 #include "support/temp_file_name.h"
 
-namespace catalog {
+namespace install {
 namespace {
 
 // Blocks larger than the dialog needs keep a fast download fast; the dialog
@@ -44,14 +44,14 @@ void DeleteDownload(const std::string& path) {
 
 class Installation {
   public:
-    Installation(const PluginRecord& record, InstallReporter& reporter,
-                 const std::atomic<std::int32_t>& cancelRequested)
+    Installation(const catalog::PluginRecord& record, const env::EnvEntry& environment,
+                 InstallReporter& reporter, const std::atomic<std::int32_t>& cancelRequested)
         : record_(record),
           reporter_(reporter),
           cancelRequested_(cancelRequested),
-          startFolder_(env::CurrentEnv.spath),
-          installFolder_(
-              InstallFolder(env::CurrentEnv.ppath, record.qun_name, record.plugin_name)) {}
+          startFolder_(environment.spath),
+          installFolder_(InstallFolder(environment.ppath, record.qun_name, record.plugin_name)),
+          update_(environment.ppath, record.qun_name, record.plugin_name) {}
 
     ~Installation() { DeleteDownload(downloadFile_); }
 
@@ -72,8 +72,8 @@ class Installation {
         Log("\r\n正在校验下载地址...");
         reporter_.SetDetail("正在校验下载地址...");
         platform::http::RequestOptions options;
-        options.url = CatalogApi::DownloadUrl(record_.attachment_id);
-        options.headers = CatalogRequestHeaders();
+        options.url = catalog::CatalogApi::DownloadUrl(record_.attachment_id);
+        options.headers = catalog::CatalogRequestHeaders();
         options.followRedirects = true;
         options.receiveTimeoutMs = kReceiveTimeoutMs;
         if (!ApplyProxy(options)) return Stopped();
@@ -149,11 +149,11 @@ class Installation {
     // The proxy of config\qvx.ini; false when a setting was refused (and the
     // user told which).
     bool ApplyProxy(platform::http::RequestOptions& options) {
-        const ProxySettings settings = ReadProxySettings(kCredentialBuffer);
-        if (!UsesProxy(settings)) return true;
+        const catalog::ProxySettings settings = catalog::ReadProxySettings(kCredentialBuffer);
+        if (!catalog::UsesProxy(settings)) return true;
         Log("\r\n正在设置代理...");
         reporter_.SetDetail("正在设置代理...");
-        return MakeProxy(settings, options.proxy);
+        return catalog::MakeProxy(settings, options.proxy);
     }
 
     // Runs on the reporting thread of Copy, or on the worker's once that has stopped.
@@ -177,14 +177,18 @@ class Installation {
 
     // ---- unpack and register -----------------------------------------------
 
+    // The archive goes into a staging folder beside the plug-in folder; the
+    // plug-in folder itself changes only once the block can be written, and
+    // every failure before the end puts back what was there.
     std::optional<InstallOutcome> Unpack() {
         reporter_.SetDetail("下载完成");
         Log("\r\n下载完毕");
         Show("80%", "正在解压缩...", std::nullopt);
         Log("\r\n正在解压缩...");
         reporter_.SetProgress(80);
-        const std::optional<int> exitCode = platform::process::RunAndWait(
-            ArchiverCommandLine(support::GetModuleFolder(), downloadFile_, installFolder_));
+        if (!update_.Prepare()) return Abort("更新失败:解压缩调用失败！");
+        const std::optional<int> exitCode = platform::process::RunAndWait(ArchiverCommandLine(
+            support::GetModuleFolder(), downloadFile_, update_.StagingFolder()));
         DeleteDownload(downloadFile_);
         if (!exitCode) return Stop("更新失败:解压缩调用失败！");
         // A refused entry or a damaged archive: nothing is registered.
@@ -201,11 +205,14 @@ class Installation {
             return Stop("起始目录“" + startFolder_ + "”下，\r\n缺少config.pro文件，请检查设置。");
         const std::string block = registration::RegistrationFile::BuildInstallBlock(
             record_.instance_protk, installFolder_, record_.instance_id);
+        if (block.empty()) return Abort("插件已解压，但注册文件设置失败，插件未能注册。");
+        if (!update_.Apply())
+            return Abort("更新失败:插件文件无法放入插件文件夹，原有文件未作改动。");
         std::vector<std::string> files;
         registration::FindRegistrationFiles(startFolder_, files);
-        if (block.empty() ||
-            !registration::RegistrationFile::UpsertBlock(block, record_.plugin_name, files))
+        if (!registration::RegistrationFile::UpsertBlock(block, record_.plugin_name, files))
             return Abort("插件已解压，但注册文件设置失败，插件未能注册。");
+        update_.Commit();
         Log("\r\n注册文件设置完毕");
         Show("100%", "该插件安装完毕", std::nullopt);
         Log("\r\n该插件安装完毕");
@@ -226,6 +233,7 @@ class Installation {
 
     InstallOutcome Stop(const std::string& message) {
         DeleteDownload(downloadFile_);
+        update_.Undo();
         reporter_.ShowMessage(message);
         return InstallOutcome::Stopped;
     }
@@ -233,21 +241,24 @@ class Installation {
     // Stopped after a message that was shown already.
     InstallOutcome Stopped() {
         DeleteDownload(downloadFile_);
+        update_.Undo();
         return InstallOutcome::Stopped;
     }
 
     InstallOutcome Abort(const std::string& message) {
         DeleteDownload(downloadFile_);
+        update_.Undo();
         reporter_.ShowMessage(message);
         reporter_.Aborted();
         return InstallOutcome::Aborted;
     }
 
-    const PluginRecord& record_;
+    const catalog::PluginRecord& record_;
     InstallReporter& reporter_;
     const std::atomic<std::int32_t>& cancelRequested_;
     const std::string startFolder_;
     const std::string installFolder_;
+    PluginFolderUpdate update_;
     std::string downloadFile_;
 };
 
@@ -258,9 +269,10 @@ std::atomic<std::int32_t>& InstallCancelRequested() {
     return flag;
 }
 
-InstallOutcome InstallWorker(const PluginRecord& record, InstallReporter& reporter,
+InstallOutcome InstallWorker(const catalog::PluginRecord& record, const env::EnvEntry& environment,
+                             InstallReporter& reporter,
                              const std::atomic<std::int32_t>& cancelRequested) {
-    return Installation(record, reporter, cancelRequested).Run();
+    return Installation(record, environment, reporter, cancelRequested).Run();
 }
 
-}  // namespace catalog
+}  // namespace install

@@ -1,4 +1,4 @@
-#include "catalog/install_checks.h"
+#include "install/install_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 namespace {
 
-using catalog::InstallFault;
+using install::InstallFault;
 
 catalog::PluginRecord Record(std::string protk) {
     catalog::PluginRecord record;
@@ -29,9 +29,9 @@ TEST(InstallChecks, AcceptsTextsWhosePathsStayInTheFolder) {
           std::string("EXEC_FILE 工具\\誠.dll"),  // 誠 ends in the byte of '\'
           std::string("DESCRIPTION ..\\..\\only a text"), std::string("REVISION 1.0\tb"),
           std::string("EXEC_FILE  \t a.dll \t")}) {
-        EXPECT_EQ(catalog::CheckInstallRecord(Record(TextWith(line))), InstallFault::None) << line;
+        EXPECT_EQ(install::CheckInstallRecord(Record(TextWith(line))), InstallFault::None) << line;
     }
-    EXPECT_EQ(catalog::CheckInstallRecord(Record("NAME m\nSTARTUP dll\nEXEC_FILE m.dll\nEND\n")),
+    EXPECT_EQ(install::CheckInstallRecord(Record("NAME m\nSTARTUP dll\nEXEC_FILE m.dll\nEND\n")),
               InstallFault::None);
 }
 
@@ -39,7 +39,7 @@ TEST(InstallChecks, RefusesControlCharactersOtherThanTabCrAndLf) {
     for (const std::string& bad :
          {std::string(1, '\0'), std::string("\x01"), std::string("\x1b"), std::string("\x7f"),
           std::string("\f"), std::string("\v"), std::string("\x1f")}) {
-        EXPECT_EQ(catalog::CheckInstallRecord(Record(TextWith("DESCRIPTION a" + bad + "b"))),
+        EXPECT_EQ(install::CheckInstallRecord(Record(TextWith("DESCRIPTION a" + bad + "b"))),
                   InstallFault::ControlCharacter)
             << static_cast<int>(bad[0]);
     }
@@ -65,7 +65,7 @@ TEST(InstallChecks, RefusesPathsThatAreAbsoluteOrClimbOut) {
              "TEXT_DIR D:\\PTC\\text",
              "TEXT_DIR 工具\\..\\..\\x",
          }) {
-        EXPECT_EQ(catalog::CheckInstallRecord(Record(TextWith(line))),
+        EXPECT_EQ(install::CheckInstallRecord(Record(TextWith(line))),
                   InstallFault::PathOutsideFolder)
             << line;
     }
@@ -73,22 +73,22 @@ TEST(InstallChecks, RefusesPathsThatAreAbsoluteOrClimbOut) {
 
 TEST(InstallChecks, FolderNamesComeFirstAndEachFaultHasItsMessage) {
     catalog::PluginRecord record = Record(TextWith("EXEC_FILE ..\\evil.dll"));
-    EXPECT_EQ(catalog::CheckInstallRecord(record), InstallFault::PathOutsideFolder);
+    EXPECT_EQ(install::CheckInstallRecord(record), InstallFault::PathOutsideFolder);
     record.qun_name = std::string(300, 'q');
-    EXPECT_EQ(catalog::CheckInstallRecord(record), InstallFault::FolderNameTooLong);
+    EXPECT_EQ(install::CheckInstallRecord(record), InstallFault::FolderNameTooLong);
     record.plugin_name = "CON";
-    EXPECT_EQ(catalog::CheckInstallRecord(record), InstallFault::UnusableFolderName);
+    EXPECT_EQ(install::CheckInstallRecord(record), InstallFault::UnusableFolderName);
 
-    EXPECT_EQ(catalog::InstallFaultMessage(InstallFault::None, record), "");
+    EXPECT_EQ(install::InstallFaultMessage(InstallFault::None, record), "");
     std::string previous;
     for (InstallFault fault : {InstallFault::UnusableFolderName, InstallFault::FolderNameTooLong,
                                InstallFault::ControlCharacter, InstallFault::PathOutsideFolder}) {
-        const std::string message = catalog::InstallFaultMessage(fault, record);
+        const std::string message = install::InstallFaultMessage(fault, record);
         EXPECT_NE(message.find("安装已停止"), std::string::npos) << static_cast<int>(fault);
         EXPECT_NE(message, previous);
         previous = message;
     }
-    EXPECT_NE(catalog::InstallFaultMessage(InstallFault::FolderNameTooLong, record).find("过长"),
+    EXPECT_NE(install::InstallFaultMessage(InstallFault::FolderNameTooLong, record).find("过长"),
               std::string::npos);
 }
 

@@ -1,4 +1,4 @@
-#include "catalog/paced_reports.h"
+#include "install/paced_reports.h"
 
 #include <gtest/gtest.h>
 
@@ -10,12 +10,12 @@
 
 namespace {
 
-using catalog::DownloadFigures;
+using install::DownloadFigures;
 
 // The figures reported, in order, from whichever thread.
 class Sent {
   public:
-    catalog::PacedReports::Send Recorder() {
+    install::PacedReports::Send Recorder() {
         return [this](const DownloadFigures& figures) {
             std::lock_guard lock(mutex_);
             figures_.push_back(figures);
@@ -43,7 +43,7 @@ bool Eventually(Condition ready) {
 
 TEST(PacedReports, TheLatestFiguresAreReportedWithoutAnotherPost) {
     Sent sent;
-    catalog::PacedReports reports(50, sent.Recorder());
+    install::PacedReports reports(50, sent.Recorder());
     for (std::uint64_t done = 1; done <= 100; ++done) reports.Post(Done(done));
 
     EXPECT_TRUE(Eventually([&] {
@@ -55,7 +55,7 @@ TEST(PacedReports, TheLatestFiguresAreReportedWithoutAnotherPost) {
 
 TEST(PacedReports, FinishReportsWhatIsStillPendingOnce) {
     Sent sent;
-    catalog::PacedReports reports(60000, sent.Recorder());
+    install::PacedReports reports(60000, sent.Recorder());
     reports.Post(Done(1));
     reports.Post(Done(2));
     reports.Finish();
@@ -72,7 +72,7 @@ TEST(PacedReports, AtMostOneReportPerInterval) {
     const std::uint64_t start = platform::ticks::Milliseconds();
     std::uint64_t elapsed = 0;
     {
-        catalog::PacedReports reports(50, sent.Recorder());
+        install::PacedReports reports(50, sent.Recorder());
         for (std::uint64_t done = 1; elapsed < 300; ++done) {
             reports.Post(Done(done));
             elapsed = platform::ticks::Milliseconds() - start;

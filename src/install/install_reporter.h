@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace catalog {
+namespace install {
 
 // The two messages that end the install dialog: Done stands for
 // WM_INSTALL_DONE, Aborted for WM_INSTALL_ABORTED.
@@ -31,4 +31,4 @@ class InstallReporter {
     virtual void Aborted() = 0;  // stopped: the dialog ends without success
 };
 
-}  // namespace catalog
+}  // namespace install

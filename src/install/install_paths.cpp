@@ -1,10 +1,10 @@
-#include "catalog/install_paths.h"
+#include "install/install_paths.h"
 
 #include "platform/codepage.h"
 #include "support/ansi_case.h"
 #include "support/gbk_text.h"
 
-namespace catalog {
+namespace install {
 namespace {
 
 bool IsForbiddenInName(unsigned char byte) {
@@ -25,11 +25,15 @@ bool IsSafeFolderName(std::string_view name) {
     return true;
 }
 
+std::string GroupFolder(std::string_view pluginFolder, std::string_view groupName) {
+    std::string folder = support::WithTrailingSeparator(pluginFolder);
+    folder.append(groupName).append("\\");
+    return folder;
+}
+
 std::string InstallFolder(std::string_view pluginFolder, std::string_view groupName,
                           std::string_view pluginName) {
-    std::string folder = support::WithTrailingSeparator(pluginFolder);
-    folder.append(groupName).append("\\").append(pluginName).append("\\");
-    return folder;
+    return GroupFolder(pluginFolder, groupName).append(pluginName).append("\\");
 }
 
 std::string ArchiverCommandLine(std::string_view moduleFolder, std::string_view archivePath,
@@ -66,4 +70,4 @@ FolderNameFault CheckFolderName(std::string_view name) {
     return characters > kMaxFolderNameCharacters ? FolderNameFault::TooLong : FolderNameFault::None;
 }
 
-}  // namespace catalog
+}  // namespace install

@@ -6,7 +6,7 @@
 #include <string_view>
 
 // The numbers and texts the install dialog shows while an archive downloads.
-namespace catalog {
+namespace install {
 
 // The announced size: the decimal value of Content-Length, 0 when absent or
 // not a number.
@@ -42,4 +42,4 @@ class ReportThrottle {
     std::optional<std::uint64_t> lastMs_;
 };
 
-}  // namespace catalog
+}  // namespace install

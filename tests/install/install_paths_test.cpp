@@ -1,41 +1,41 @@
-#include "catalog/install_paths.h"
+#include "install/install_paths.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 TEST(InstallPaths, ArchiverCommandLineByteForByte) {
-    const std::string folder = catalog::InstallFolder("D:\\PTC\\Plugin\\", "tools", "measure");
+    const std::string folder = install::InstallFolder("D:\\PTC\\Plugin\\", "tools", "measure");
     EXPECT_EQ(folder, "D:\\PTC\\Plugin\\tools\\measure\\");
-    EXPECT_EQ(catalog::ArchiverCommandLine("D:\\Tools\\", "D:\\Tools\\temp\\a.tmp", folder),
+    EXPECT_EQ(install::ArchiverCommandLine("D:\\Tools\\", "D:\\Tools\\temp\\a.tmp", folder),
               "\"D:\\Tools\\WinRAR.exe\" x -ibck -o+ -inul \"D:\\Tools\\temp\\a.tmp\" "
               "\"D:\\PTC\\Plugin\\tools\\measure\\\"");
 }
 
 TEST(InstallPaths, InstallFolderAddsAMissingBackslash) {
-    EXPECT_EQ(catalog::InstallFolder("D:\\P", "常用", "测量"), "D:\\P\\常用\\测量\\");
-    EXPECT_EQ(catalog::InstallFolder("D:/P/", "g", "p"), "D:/P/g\\p\\");
+    EXPECT_EQ(install::InstallFolder("D:\\P", "常用", "测量"), "D:\\P\\常用\\测量\\");
+    EXPECT_EQ(install::InstallFolder("D:/P/", "g", "p"), "D:/P/g\\p\\");
     // 誠 and 衆 end in the byte 5C, which is no backslash.
-    EXPECT_EQ(catalog::InstallFolder("D:\\P\\誠", "g", "p"), "D:\\P\\誠\\g\\p\\");
-    EXPECT_EQ(catalog::InstallFolder("D:\\P\\衆\\", "g", "p"), "D:\\P\\衆\\g\\p\\");
+    EXPECT_EQ(install::InstallFolder("D:\\P\\誠", "g", "p"), "D:\\P\\誠\\g\\p\\");
+    EXPECT_EQ(install::InstallFolder("D:\\P\\衆\\", "g", "p"), "D:\\P\\衆\\g\\p\\");
 }
 
 TEST(InstallPaths, SafeFolderNames) {
     for (const char* name : {"tools", "测量", "a.b", "..a", "v1.0 beta", "\x81\x5c", "\x81\x7c"}) {
-        EXPECT_TRUE(catalog::IsSafeFolderName(name)) << name;
+        EXPECT_TRUE(install::IsSafeFolderName(name)) << name;
     }
     for (const char* name : {"",     ".",    "..",   "...",   " ",    ". .", "a\\b", "a/b",
                              "C:",   "a*",   "a?",   "a\"b",  "a<",   "a>",  "a|b",  "a\tb",
                              "a\rb", "\x7f", "测\\", "\x81/", "\x81:"}) {  // a lead byte without
                                                                            // its second byte
-        EXPECT_FALSE(catalog::IsSafeFolderName(name)) << name;
+        EXPECT_FALSE(install::IsSafeFolderName(name)) << name;
     }
 }
 
 }  // namespace
 
 TEST(InstallPaths, CheckFolderNameRefusesNamesWindowsWouldNotKeep) {
-    using Fault = catalog::FolderNameFault;
+    using Fault = install::FolderNameFault;
     const std::string gbk255 = [] {
         std::string text;
         for (int i = 0; i < 255; ++i) text += "测";
@@ -74,6 +74,6 @@ TEST(InstallPaths, CheckFolderNameRefusesNamesWindowsWouldNotKeep) {
         {gbk255 + "a", Fault::TooLong},
     };
     for (const auto& [name, fault] : cases)
-        EXPECT_EQ(catalog::CheckFolderName(name), fault)
+        EXPECT_EQ(install::CheckFolderName(name), fault)
             << name.substr(0, 20) << " " << name.size();
 }

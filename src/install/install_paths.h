@@ -4,7 +4,7 @@
 #include <string_view>
 
 // The folders and the archiver command line of one plug-in install.
-namespace catalog {
+namespace install {
 
 // Whether the characters of a group or plug-in name from the catalogue may
 // make one folder name: not empty, not made of dots and blanks only ("." and
@@ -29,8 +29,11 @@ inline constexpr std::size_t kMaxFolderNameCharacters = 255;
 // another name), and at most kMaxFolderNameCharacters characters.
 FolderNameFault CheckFolderName(std::string_view name);
 
-// plugin folder + group + "\" + plug-in + "\". A plug-in folder given
-// without its final backslash gets one.
+// plugin folder + group + "\". A plug-in folder given without its final
+// backslash gets one.
+std::string GroupFolder(std::string_view pluginFolder, std::string_view groupName);
+
+// GroupFolder + plug-in + "\".
 std::string InstallFolder(std::string_view pluginFolder, std::string_view groupName,
                           std::string_view pluginName);
 
@@ -39,4 +42,4 @@ std::string InstallFolder(std::string_view pluginFolder, std::string_view groupN
 std::string ArchiverCommandLine(std::string_view moduleFolder, std::string_view archivePath,
                                 std::string_view installFolder);
 
-}  // namespace catalog
+}  // namespace install

@@ -1,6 +1,6 @@
-#include "catalog/download_progress.h"
+#include "install/download_progress.h"
 
-namespace catalog {
+namespace install {
 
 std::uint64_t ExpectedSize(const std::optional<std::string>& contentLength) {
     if (!contentLength) return 0;
@@ -52,4 +52,4 @@ bool ReportThrottle::Due(std::uint64_t nowMs) {
     return true;
 }
 
-}  // namespace catalog
+}  // namespace install

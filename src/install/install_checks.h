@@ -7,7 +7,7 @@
 // What the install worker checks in a catalogue record before it downloads
 // anything: the names that become folders and the registration text that
 // becomes a block of the registration files.
-namespace catalog {
+namespace install {
 
 enum class InstallFault {
     None,
@@ -19,9 +19,9 @@ enum class InstallFault {
 
 // The first fault of the record, in the order above; None when it can be
 // installed.
-InstallFault CheckInstallRecord(const PluginRecord& record);
+InstallFault CheckInstallRecord(const catalog::PluginRecord& record);
 
 // The message the worker shows for a fault (GBK); empty for None.
-std::string InstallFaultMessage(InstallFault fault, const PluginRecord& record);
+std::string InstallFaultMessage(InstallFault fault, const catalog::PluginRecord& record);
 
-}  // namespace catalog
+}  // namespace install

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "catalog/install_reporter.h"
+#include "install/install_reporter.h"
 #include "platform/codepage.h"
 
-namespace catalogtest {
+namespace installtest {
 
 // The install dialog's stand-in for the tests: records every report of the
 // worker, in order, from whichever thread it comes.
-class InstallRecorder : public catalog::InstallReporter {
+class InstallRecorder : public install::InstallReporter {
   public:
     enum class Kind { Phase, Percent, Progress, Detail, Log, Message, Done, Aborted };
     struct Call {
@@ -121,4 +121,4 @@ inline std::string Describe(const InstallRecorder::Call& call) {
                                         platform::codepage::ToWide(CodePage::Gbk, call.text));
 }
 
-}  // namespace catalogtest
+}  // namespace installtest

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "catalog/plugin_record.h"
+#include "env/env_entry.h"
+#include "install/install_requests.h"
+
+// The install of a whole plug-in group: one install dialog after another, in
+// the catalogue's order, with the texts the row's status column shows.
+namespace install {
+
+inline constexpr std::string_view kInstallingText = "正在安装";  // while the group installs
+inline constexpr std::string_view kInstalledText = "安装完毕";   // every dialog ran to its end
+inline constexpr std::string_view kCancelledText = "取消安装";   // a dialog ended without success
+// Told by the window when the catalogue gave the group no records.
+inline constexpr std::string_view kNoGroupRecordsMessage = "没有检索到插件群组。";
+
+// kInstalledText when installed, kCancelledText otherwise.
+std::string FinalText(bool installed);
+
+// What the group install asks of the window.
+struct GroupInstallSteps {
+    // Writes a text into the row's status column.
+    std::function<void(const std::string&)> setStatus;
+    // ConfirmOverwrite: the overwrite question for a registered plug-in.
+    RecordQuestion confirmOverwrite;
+    // RunInstallDialog: installs one record; true when it was installed.
+    RecordQuestion runInstall;
+};
+
+// Installs `records` one after another into the environment of
+// `startDirectory`: a registered plug-in is installed only when
+// `confirmOverwrite` agrees (otherwise the next record follows); the first
+// install that does not succeed ends the run, and the records after it are
+// left alone. Answers the final text; writes nothing into the status column.
+std::string InstallGroupRecords(const catalog::PluginRecordList& records,
+                                std::string_view startDirectory, const GroupInstallSteps& steps);
+
+// The group install of the row record's group: the status column shows
+// kInstallingText, the catalogue is asked for the group's records for the
+// environment's bitness and Creo version (GetQunByID), they are installed by
+// InstallGroupRecords, and the final text goes into the status column and is
+// answered. Without records (the request failed, or the answer held none)
+// nothing is installed, the status column keeps kInstallingText and the
+// answer is empty: the window then tells kNoGroupRecordsMessage.
+std::optional<std::string> InstallGroup(const catalog::PluginRecord& record,
+                                        const env::EnvEntry& environment,
+                                        const GroupInstallSteps& steps);
+
+}  // namespace install
