@@ -28,7 +28,7 @@ class CreoLayout : public ::testing::Test {
         std::filesystem::create_directories(dir / "Creo 10.0.0.0/Common Files/text");
     }
     std::string Windows(const std::string& relative) const {
-        return platform::files::ToWindowsPath((dir / relative).string());
+        return platform::files::ToWindowsPath(testsupport::Utf8(dir / relative));
     }
     testsupport::TempDir dir;
 };

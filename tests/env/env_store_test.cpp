@@ -1,68 +1,24 @@
 #include "env/env_store.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <optional>
 #include <vector>
 
 #include "env/env_entry.h"
-#include "platform/module.h"
-#include "testsupport/file_size_limit.h"
+#include "env_file.h"
 #include "testsupport/temp_dir.h"
 
 namespace {
 
 using env::EnvEntry;
 using env::EnvStore;
+using env::testing::EnvFile;
+using env::testing::Example;
+using env::testing::kExampleFile;
 using testsupport::ReadHostFile;
 using testsupport::U8;
 using testsupport::WriteHostFile;
-
-// A module folder with its config\ folder, so that config\env.json is ours.
-class EnvFile : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        std::filesystem::create_directory(dir / "config");
-        platform::SetExecutableFolderForTesting(dir.path().string());
-    }
-    void TearDown() override { platform::SetExecutableFolderForTesting(""); }
-    std::filesystem::path File() const { return dir / "config/env.json"; }
-    testsupport::TempDir dir;
-};
-
-EnvEntry Example() {
-    EnvEntry e;
-    e.name = "环境1";
-    e.vb = "Creo2.0";
-    e.vs = "M110";
-    e.bit = 64;
-    e.epath = "D:\\PTC\\Creo 2.0\\Parametric\\bin\\parametric.exe";
-    e.mpath = "D:\\PTC\\Creo 2.0\\M110\\";
-    e.spath = "D:\\PTC\\Work\\";
-    e.ppath = "D:\\PTC\\插件\\";
-    e.iscurr = 1;
-    e.ipath = "D:\\PTC\\creo.ico";
-    return e;
-}
-
-// The exact file of Example(), written by hand: GBK characters as themselves.
-const std::string kExampleFile =
-    "[\n"
-    "\t{\n"
-    "\t\t\"bit\" : 64,\n"
-    "\t\t\"epath\" : \"D:\\\\PTC\\\\Creo 2.0\\\\Parametric\\\\bin\\\\parametric.exe\",\n"
-    "\t\t\"ipath\" : \"D:\\\\PTC\\\\creo.ico\",\n"
-    "\t\t\"iscurr\" : 1,\n"
-    "\t\t\"mpath\" : \"D:\\\\PTC\\\\Creo 2.0\\\\M110\\\\\",\n"
-    "\t\t\"name\" : \"环境1\",\n"
-    "\t\t\"ppath\" : \"D:\\\\PTC\\\\插件\\\\\",\n"
-    "\t\t\"spath\" : \"D:\\\\PTC\\\\Work\\\\\",\n"
-    "\t\t\"sys\" : \"\",\n"
-    "\t\t\"vb\" : \"Creo2.0\",\n"
-    "\t\t\"vs\" : \"M110\"\n"
-    "\t}\n"
-    "]\n";
 
 std::string Replaced(std::string text, const std::string& from, const std::string& to) {
     return text.replace(text.find(from), from.size(), to);
@@ -148,13 +104,6 @@ TEST_F(EnvFile, NumbersAndFlagsReadBackAsSaved) {
 
 TEST_F(EnvFile, ASaveThatCannotWriteLeavesTheOldFileWhole) {
     WriteHostFile(File(), kExampleFile);
-    std::vector<EnvEntry> many(50, Example());
-    {
-        testsupport::ScopedFileSizeLimit fullDisk(kExampleFile.size() + 100);
-        EXPECT_FALSE(EnvStore::Save(many));
-    }
-    EXPECT_EQ(ReadHostFile(File()), kExampleFile);
-
     std::filesystem::permissions(File(), std::filesystem::perms::owner_read);
     EXPECT_FALSE(EnvStore::Save({EnvEntry{}}));
     EXPECT_EQ(ReadHostFile(File()), kExampleFile);
@@ -162,18 +111,11 @@ TEST_F(EnvFile, ASaveThatCannotWriteLeavesTheOldFileWhole) {
                             std::filesystem::directory_iterator()),
               1);
 
+    std::filesystem::permissions(File(), std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
     std::filesystem::remove_all(dir / "config");
     EXPECT_FALSE(EnvStore::Save({Example()}));
     EXPECT_FALSE(std::filesystem::exists(dir / "config"));
-}
-
-// A FIFO in place of the file holds up neither loading nor saving.
-TEST_F(EnvFile, AFileThatIsNoRegularFileIsNeitherReadNorReplaced) {
-    ASSERT_EQ(mkfifo(File().c_str(), 0666), 0);
-    EXPECT_TRUE(EnvStore::Load().empty());
-    EXPECT_EQ(env::LoadCurrentEnvironment().name, "");
-    EXPECT_FALSE(EnvStore::Save({Example()}));
-    EXPECT_TRUE(std::filesystem::is_fifo(File()));
 }
 
 std::string Utf16(std::u16string_view text, bool bigEndian) {

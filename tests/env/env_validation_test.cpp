@@ -32,7 +32,7 @@ class Validation : public ::testing::Test {
 
     // The Windows form of a path inside the test folder (`relative` is UTF-8).
     std::string Windows(const std::string& relative) const {
-        return platform::files::ToWindowsPath((dir / relative).string());
+        return platform::files::ToWindowsPath(testsupport::Utf8(dir / relative));
     }
     EnvEntry Valid() const {
         EnvEntry e;

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "registration_test_support.h"
+#include "testsupport/links.h"
 
 namespace registration {
 namespace {
@@ -31,9 +32,10 @@ TEST_F(FolderDelete, LinksGoButWhatTheyPointAtStays) {
     testsupport::TempDir outside;
     testsupport::WriteHostFile(outside / "precious/keep.txt", "p");
     Write("plug/a.txt", "a");
-    fs::create_directory_symlink(outside / "precious", dir / "plug/dirlink");
-    fs::create_symlink(outside / "precious/keep.txt", dir / "plug/filelink");
-    fs::create_directory_symlink(outside / "precious", dir / "toplink");
+    if (!testsupport::CreateFolderLink(outside / "precious", dir / "plug/dirlink"))
+        GTEST_SKIP() << "this system makes no symbolic links";
+    ASSERT_TRUE(testsupport::CreateFileLink(outside / "precious/keep.txt", dir / "plug/filelink"));
+    ASSERT_TRUE(testsupport::CreateFolderLink(outside / "precious", dir / "toplink"));
 
     EXPECT_TRUE(DeleteFolderTree(Win("plug\\")));
     EXPECT_FALSE(HostExists("plug"));

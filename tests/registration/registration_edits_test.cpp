@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
 
 #include "registration/registration_file.h"
 #include "registration_test_support.h"
-#include "testsupport/file_size_limit.h"
+#include "rewrite_failures.h"
 #include "testsupport/temp_dir.h"
+#include "testsupport/unreadable_file.h"
 
 namespace registration {
 namespace {
@@ -20,6 +20,7 @@ constexpr FileEncoding kUnicodeEncodings[] = {FileEncoding::Utf8, FileEncoding::
                                               FileEncoding::Utf16BE};
 
 class RegistrationEdits : public testing::RegistrationFolder {};
+using testing::RewriteFailures;
 
 TEST(BuildInstallBlock, PutsTheFolderBeforeThePathsAndAddsTheInstance) {
     struct Case {
@@ -276,67 +277,21 @@ TEST_F(RegistrationEdits, UtfFilesWithCharactersGbkLacksKeepTheirEncoding) {
     }
 }
 
-// A FIFO in place of a registration file is neither waited for nor replaced.
-TEST_F(RegistrationEdits, AFifoIsNeverReplaced) {
-    ASSERT_EQ(mkfifo((dir / "r.dat").c_str(), 0666), 0);
-    EXPECT_FALSE(RF::HasBlock(Win("r.dat"), "a"));
-    EXPECT_FALSE(RF::ReplaceBlock(Win("r.dat"), "a", kNewA, true));
-    EXPECT_FALSE(RF::UpsertBlock(kNewA, "a", {Win("r.dat")}));
-    EXPECT_TRUE(std::filesystem::is_fifo(dir / "r.dat"));
-}
-
 TEST_F(RegistrationEdits, AFileThatCannotBeReadIsNeverReplaced) {
     // A registration file that exists but fails to read looks empty to the
-    // readers; appending to it must not replace it by the block alone. (A link
-    // to the process's memory file fails to read even for root.)
-    std::filesystem::create_symlink("/proc/self/mem", dir / "r.dat");
+    // readers; appending to it must not replace it by the block alone.
+    const testsupport::UnreadableFile unreadable(dir / "r.dat");
     EXPECT_FALSE(RF::ReplaceBlock(Win("r.dat"), "a", kNewA, true));
     EXPECT_FALSE(RF::UpsertBlock(kNewA, "a", {Win("r.dat")}));
-    EXPECT_TRUE(std::filesystem::is_symlink(dir / "r.dat"));
-    EXPECT_FALSE(messages.empty());  // the read error was reported
+    EXPECT_TRUE(unreadable.Untouched());
 }
 
-TEST_F(RegistrationEdits, AFailedRewriteLeavesTheFileAsItWasAndAnswersFalse) {
-    const std::string original = testing::EncodeText(
-        "NAME a\r\nSTARTUP dll\r\nEND\r\n!a comment that stays", FileEncoding::Utf16LE);
-    struct Edit {
-        const char* what;
-        std::function<bool(const Files&)> run;
-    };
-    const Edit edits[] = {
-        {"replace", [](const Files& f) { return RF::ReplaceBlock(f[0], "a", kNewA, false); }},
-        {"append", [](const Files& f) { return RF::ReplaceBlock(f[0], "n", kNewA, true); }},
-        {"upsert", [](const Files& f) { return RF::UpsertBlock(kNewA, "a", f); }},
-        {"set value",
-         [](const Files& f) { return RF::SetValueInFiles(f, "a", "DELAY_START", "TRUE"); }},
-        {"remove", [](const Files& f) { return RF::RemoveBlockFromFiles(f, "a"); }},
-    };
-    for (const bool diskFull : {true, false}) {
-        for (const Edit& edit : edits) {
-            const std::string what =
-                std::string(edit.what) + (diskFull ? ", disk full" : ", read-only");
-            std::error_code ignored;
-            std::filesystem::permissions(dir / "r.dat", std::filesystem::perms::owner_write,
-                                         std::filesystem::perm_options::add, ignored);
-            Write("r.dat", original);
-            Write("qvxreg.dat", "");
-            const Files files = {Win("r.dat"), Win("qvxreg.dat")};
-            if (diskFull) {
-                // No file of this process may grow past 8 bytes, even for root.
-                testsupport::ScopedFileSizeLimit limit(8);
-                EXPECT_FALSE(edit.run(files)) << what;
-            } else {
-                std::filesystem::permissions(dir / "r.dat", std::filesystem::perms::owner_write,
-                                             std::filesystem::perm_options::remove);
-                EXPECT_FALSE(edit.run(files)) << what;
-            }
-            EXPECT_EQ(Read("r.dat"), original) << what;
-            // The failure is not answered by writing the block somewhere else.
-            EXPECT_EQ(Read("qvxreg.dat"), "") << what;
-            for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
-                EXPECT_EQ(entry.path().extension(), ".dat") << what << ": " << entry.path();
-        }
-    }
+TEST_F(RewriteFailures, AReadOnlyFileIsNeverRewritten) {
+    ExpectEveryEditToFailCleanly("read-only", [this](const std::function<bool()>& edit) {
+        std::filesystem::permissions(dir / "r.dat", std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::remove);
+        return edit();
+    });
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ std::string EncodeUtf8Text(std::string_view utf8, FileEncoding encoding) {
 }
 
 std::string RegistrationFolder::Win(std::string_view relative) const {
-    std::string path = platform::files::ToWindowsPath(dir.path().string());
+    std::string path = platform::files::ToWindowsPath(testsupport::Utf8(dir.path()));
     if (!relative.empty()) path += "\\" + std::string(relative);
     return path;
 }

@@ -1,7 +1,6 @@
 #include "registration/stdio_file_ex.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -170,8 +169,7 @@ TEST_F(EncodedReader, TheSameTextReadsAlikeInEveryEncoding) {
 
 TEST_F(EncodedReader, AFileThatCannotBeOpenedYieldsNothingSilently) {
     std::filesystem::create_directory(dir / "folder");
-    ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0666), 0);  // opening it would wait for a writer
-    for (const char* name : {"missing.txt", "folder", "fifo"}) {
+    for (const char* name : {"missing.txt", "folder"}) {
         CStdioFileEx file;
         EXPECT_FALSE(file.Open(Win(name)));
         EXPECT_EQ(file.m_encoding, FileEncoding::Unreadable);
@@ -180,26 +178,6 @@ TEST_F(EncodedReader, AFileThatCannotBeOpenedYieldsNothingSilently) {
         EXPECT_EQ(line, "");
     }
     EXPECT_TRUE(messages.empty());
-}
-
-// A file whose reading fails in the operating system, even for root: the
-// process's own memory file, whose first page is never mapped.
-void LinkToAnUnreadableFile(const std::filesystem::path& link) {
-    std::filesystem::create_symlink("/proc/self/mem", link);
-}
-
-TEST_F(EncodedReader, AReadErrorIsReportedAndEndsTheReading) {
-    LinkToAnUnreadableFile(dir / "broken.txt");
-    const std::string expected = "操作文件" + Win("broken.txt") + "时发生异常!";
-    EXPECT_EQ(DetectFileEncoding(Win("broken.txt")), FileEncoding::Unreadable);
-    EXPECT_EQ(messages, std::vector<std::string>{expected});
-
-    CStdioFileEx file;
-    EXPECT_FALSE(file.Open(Win("broken.txt")));
-    EXPECT_TRUE(file.ReadFailed());
-    std::string line;
-    EXPECT_FALSE(file.ReadString(line));
-    EXPECT_EQ(messages, (std::vector<std::string>{expected, expected}));
 }
 
 TEST_F(EncodedReader, OneOpeningReadsMarkAndLines) {

@@ -17,7 +17,7 @@ class TempDir {
 
     const std::filesystem::path& path() const { return path_; }
     // Host path of a file or folder inside (relative, '/' separated, UTF-8).
-    std::filesystem::path operator/(std::string_view relative) const { return path_ / relative; }
+    std::filesystem::path operator/(std::string_view relative) const;
 
   private:
     std::filesystem::path path_;
@@ -26,6 +26,11 @@ class TempDir {
 // The bytes of a u8 literal as an ordinary string: host names and wire texts
 // are UTF-8, while narrow literals in this project are GBK.
 inline std::string U8(std::u8string_view text) { return {text.begin(), text.end()}; }
+
+// Host paths from and to UTF-8 text. A path's narrow string is UTF-8 on Linux
+// but the ANSI code page on Windows, so tests never use it for names.
+std::filesystem::path HostPath(std::string_view utf8);
+std::string Utf8(const std::filesystem::path& path);
 
 // Whole-file helpers working on host paths, byte for byte.
 std::string ReadHostFile(const std::filesystem::path& path);
