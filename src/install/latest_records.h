@@ -13,7 +13,7 @@
 namespace install {
 
 // How many GetInstanceByID requests run at the same time.
-inline constexpr std::size_t kConcurrentInstanceRequests = 4;
+inline constexpr std::size_t kConcurrentInstanceRequests = 6;
 
 struct LatestRecords {
     // Element i for entries[i]: the catalogue's newest instance, or the empty
