@@ -7,6 +7,7 @@ namespace ui {
 inline constexpr int IDD_SEARCH = 3002;
 inline constexpr int IDD_EXHIBITION = 3004;
 inline constexpr int IDD_ABOUT = 3009;
+inline constexpr int IDD_INSTALLPLUGIN = 3006;
 inline constexpr int IDD_LOADING = 3012;
 inline constexpr int IDD_QUESTION = 3014;
 
@@ -41,6 +42,14 @@ inline constexpr int IDC_QUESTION_SUBMIT = 3009;
 inline constexpr int IDC_QUESTION_BUTTON2 = 3010;
 inline constexpr int IDC_QUESTION_NORMAL_URGENCY = 3031;
 inline constexpr int IDC_QUESTION_URGENT = 3032;
+
+// installplugin
+inline constexpr int IDC_INSTALL_LOG = 3004;
+inline constexpr int IDC_INSTALL_CANCEL = 3009;
+inline constexpr int IDC_INSTALL_PROGRESS = 3025;
+inline constexpr int IDC_INSTALL_PERCENT = 3026;
+inline constexpr int IDC_INSTALL_PHASE = 3027;
+inline constexpr int IDC_INSTALL_DETAIL = 3029;
 
 // about
 inline constexpr int IDC_ABOUT_HISTORY = 3004;

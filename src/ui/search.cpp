@@ -15,6 +15,7 @@
 #include "ui/about.h"
 #include "ui/exhibition.h"
 #include "ui/framework/application.h"
+#include "ui/install_commands.h"
 #include "ui/loading.h"
 #include "ui/question.h"
 #include "ui/resource_ids.h"
@@ -106,6 +107,8 @@ search::search(SearchWindowActions actions)
     MapCommand(ID_GROUP_INTRO, &search::OnGroupIntro);
     MapCommand(ID_PLUGIN_INTRO, &search::OnPluginIntro);
     MapCommand(ID_LIKE_PLUGIN, &search::OnLikePlugin);
+    MapCommand(ID_INSTALL_GROUP, &search::OnInstallGroup);
+    MapCommand(ID_INSTALL_PLUGIN, &search::OnInstallPlugin);
     MapCommand(IDC_ENV_BUTTON, &search::OnEnvironment);
     MapCommand(IDC_MANAGE_BUTTON, &search::OnManage);
     MapCommand(IDC_FEEDBACK_BUTTON, &search::OnFeedback);
@@ -213,6 +216,30 @@ void search::OnLikePlugin() {
     bool liked = false;
     WithLoadingNotice([&] { liked = catalog::CatalogApi::Love(record->plugin_id); });
     if (liked) support::ShowMessage("设置成功");
+}
+
+// The list is not filled again afterwards: the installed state shows at the
+// next search.
+void search::OnInstallGroup() {
+    const std::optional<PluginRecord> record = SelectedRecord();
+    if (!record || !registration::CheckRegistrationSetup()) return;
+    RunGroupInstall(*this, IDC_RESULT_LIST, kStatusColumn, ListSelectedRow(IDC_RESULT_LIST),
+                    *record);
+}
+
+void search::OnInstallPlugin() {
+    const std::optional<PluginRecord> record = SelectedRecord();
+    if (!record || !registration::CheckRegistrationSetup()) return;
+    switch (ChoosePluginInstall(*record)) {
+        case install::PluginInstallChoice::InstallGroup:
+            OnInstallGroup();
+            break;
+        case install::PluginInstallChoice::InstallPlugin:
+            RunInstallDialog(*record);
+            break;
+        case install::PluginInstallChoice::Nothing:
+            break;
+    }
 }
 
 void search::OnEnvironment() {

@@ -24,6 +24,9 @@ class search : public framework::Dialog {
   public:
     explicit search(SearchWindowActions actions = {});
 
+    // The list column that shows a row's install state.
+    static constexpr int kStatusColumn = 10;
+
     // Sends the keyword box's text to the catalogue behind the loading notice
     // and shows the answer (or says that there is none).
     void RunSearch();
@@ -41,6 +44,8 @@ class search : public framework::Dialog {
     void OnGroupIntro();
     void OnPluginIntro();
     void OnLikePlugin();
+    void OnInstallGroup();
+    void OnInstallPlugin();
     void OnEnvironment();
     void OnManage();
     void OnFeedback();

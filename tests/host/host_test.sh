@@ -12,6 +12,8 @@ set -euo pipefail
 
 bin=$1 catalog_demo=$2 scenario=$3
 root=$(cd "$(dirname "$0")/../.." && pwd)
+# Sanitizer builds only: leaks of the system libraries are not ours.
+export LSAN_OPTIONS="suppressions=$root/tests/host/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 work=$(mktemp -d)
 pids=()
 

@@ -1,19 +1,66 @@
 // qvx-shots: runs the tool like the host does, but drives it with the robot and
-// saves screenshots: the search window with its results, its context menu, the
-// About box, the feedback window and the environment window. Used by
-// scripts/demo on machines without a display (under Xvfb). Lives in the module
-// folder like qvx.
+// saves screenshots: the search window with its results, its context menu,
+// the About box, the feedback window, the environment window, the install
+// dialog during a download (the caller slows the demo catalogue's next
+// download) and the search list after a plug-in and a whole group were
+// installed. Used by scripts/demo on machines without a display (under Xvfb).
+// Lives in the module folder like qvx.
 //
 //   qvx-shots OUTPUT_FOLDER
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
 #include "app/startup.h"
 #include "app/windows/library_init.h"
+#include "support/text_encoding.h"
 #include "ui/framework/robot/robot.h"
 #include "ui/resource_ids.h"
+#include "ui/search_results.h"
 
 using ui::framework::RobotDialog;
+
+namespace {
+
+// The search list's row of a plug-in, or -1.
+int RowOf(const std::string& pluginName) {
+    const auto& results = ui::SearchResults;
+    const auto it = std::find_if(results.begin(), results.end(),
+                                 [&](const auto& r) { return r.plugin_name == pluginName; });
+    return it == results.end() ? -1 : static_cast<int>(it - results.begin());
+}
+
+// Installs qvmeasure alone (its dialog photographed during the download),
+// then the whole group of batchprint, then searches again.
+void InstallAndShoot(ui::framework::Robot& robot, RobotDialog& search, const std::string& out) {
+    robot.OnDialog(ui::IDD_INSTALLPLUGIN, [&](RobotDialog& install) {
+        install.WaitFor(
+            [&] {
+                return install.Text(ui::IDC_INSTALL_LOG).find("正在传输数据...") !=
+                       std::string::npos;
+            },
+            "the download");
+        install.SaveScreenshot(out + "install.png");
+        install.WaitUntilClosed();
+    });
+    robot.ChooseMenuCommand(ui::ID_INSTALL_PLUGIN);
+    search.RightClickRow(ui::IDC_RESULT_LIST, RowOf("qvmeasure"));
+
+    for (int i = 0; i < 3; ++i)
+        robot.OnDialog(ui::IDD_INSTALLPLUGIN,
+                       [](RobotDialog& install) { install.WaitUntilClosed(); });
+    // The whole group of batchprint; qvmeasure, installed a moment ago, is
+    // installed over after the overwrite question.
+    robot.AnswerQuestions({support::MessageAnswer::Yes});
+    robot.ChooseMenuCommand(ui::ID_INSTALL_GROUP);
+    search.RightClickRow(ui::IDC_RESULT_LIST, RowOf("batchprint"));
+    search.SaveScreenshot(out + "group-installed.png");
+
+    search.Click(ui::IDC_SEARCH_BUTTON);
+    search.SaveScreenshot(out + "installed.png");
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -52,12 +99,13 @@ int main(int argc, char** argv) {
             env.PressEscape();
         });
         search.Click(ui::IDC_ENV_BUTTON);
+        InstallAndShoot(robot, search, out);
         search.CloseBox();
     });
     app::MainDlg();
     for (const std::string& message : robot.MessageTexts())
-        std::printf("message box: %s\n", message.c_str());
+        std::printf("message box: %s\n", support::ToUtf8(message).c_str());
     for (const std::string& problem : robot.Problems())
-        std::fprintf(stderr, "qvx-shots: %s\n", problem.c_str());
+        std::fprintf(stderr, "qvx-shots: %s\n", support::ToUtf8(problem).c_str());
     return robot.Problems().empty() ? 0 : 1;
 }

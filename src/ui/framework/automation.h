@@ -31,6 +31,9 @@ class Automation {
     virtual std::optional<std::string> ChooseFile(const std::string& filter,
                                                   const std::string& initialName) = 0;
     virtual std::optional<std::string> ChooseFolder(const std::string& title) = 0;
+    // A control accessor was given a control id, row, column, item or tab the
+    // dialog does not have.
+    virtual void ControlProblem(const std::string& /*problem*/) {}
 };
 
 // Installs the automation (nullptr removes it); returns the previous one.

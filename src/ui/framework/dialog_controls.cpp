@@ -35,7 +35,7 @@ void Dialog::SetWindowText(std::string_view text) {
 
 std::string Dialog::GetItemText(int id) const {
     return OnUiThread([&]() -> std::string {
-        QWidget* w = impl_->Control(id);
+        QWidget* w = impl_->Expect(id, "GetItemText");
         if (auto* e = qobject_cast<QLineEdit*>(w)) return FromQt(e->text());
         if (auto* e = qobject_cast<QPlainTextEdit*>(w)) {
             QString text = e->toPlainText();
@@ -51,7 +51,7 @@ std::string Dialog::GetItemText(int id) const {
 
 void Dialog::SetItemText(int id, std::string_view text) {
     OnUiThread([&] {
-        QWidget* w = impl_->Control(id);
+        QWidget* w = impl_->Expect(id, "SetItemText");
         const QString q = ToQt(text);
         if (auto* e = qobject_cast<QLineEdit*>(w)) {
             e->setText(q);
@@ -77,26 +77,26 @@ void Dialog::SetItemText(int id, std::string_view text) {
 
 void Dialog::ShowItem(int id, bool show) {
     OnUiThread([&] {
-        if (QWidget* w = impl_->Control(id)) w->setVisible(show);
+        if (QWidget* w = impl_->Expect(id, "ShowItem")) w->setVisible(show);
     });
 }
 
 void Dialog::EnableItem(int id, bool enable) {
     OnUiThread([&] {
-        if (QWidget* w = impl_->Control(id)) w->setEnabled(enable);
+        if (QWidget* w = impl_->Expect(id, "EnableItem")) w->setEnabled(enable);
     });
 }
 
 bool Dialog::IsItemVisible(int id) const {
     return OnUiThread([&] {
-        QWidget* w = impl_->Control(id);
+        QWidget* w = impl_->Expect(id, "IsItemVisible");
         return w && !w->isHidden();
     });
 }
 
 void Dialog::SetFocusTo(int id) {
     OnUiThread([&] {
-        if (QWidget* w = impl_->Control(id)) w->setFocus();
+        if (QWidget* w = impl_->Expect(id, "SetFocusTo")) w->setFocus();
     });
 }
 
@@ -119,14 +119,14 @@ int Dialog::FocusedControlId() const {
 
 bool Dialog::IsChecked(int id) const {
     return OnUiThread([&] {
-        auto* b = impl_->As<QAbstractButton>(id);
+        auto* b = impl_->Expect<QAbstractButton>(id, "IsChecked");
         return b && b->isChecked();
     });
 }
 
 void Dialog::SetCheck(int id, bool checked) {
     OnUiThread([&] {
-        auto* b = impl_->As<QAbstractButton>(id);
+        auto* b = impl_->Expect<QAbstractButton>(id, "SetCheck");
         if (!b) return;
         QButtonGroup* group = b->group();
         if (group) group->setExclusive(false);
@@ -163,6 +163,7 @@ void Dialog::SetEditSelection(int id, int start, int end) {
 
 int Dialog::EditCaret(int id) const {
     return OnUiThread([&] {
+        if (!impl_->Expect(id, "EditCaret")) return 0;
         if (auto* e = impl_->As<QLineEdit>(id))
             return ByteOfQtPosition(e->text(), e->cursorPosition());
         if (auto* e = impl_->As<QPlainTextEdit>(id)) {
@@ -176,7 +177,7 @@ int Dialog::EditCaret(int id) const {
 
 void Dialog::ScrollCaretIntoView(int id) {
     OnUiThread([&] {
-        auto* e = impl_->As<QPlainTextEdit>(id);
+        auto* e = impl_->Expect<QPlainTextEdit>(id, "ScrollCaretIntoView");
         if (!e) return;
         e->ensureCursorVisible();
         if (!e->isVisible()) e->setProperty("qvxScrollCaret", true);
@@ -187,7 +188,7 @@ void Dialog::ScrollCaretIntoView(int id) {
 
 void Dialog::ListAddStyles(int id, unsigned listStyles) {
     OnUiThread([&] {
-        auto* list = impl_->As<QTableWidget>(id);
+        auto* list = impl_->Expect<QTableWidget>(id, "ListAddStyles");
         if (!list) return;
         if (listStyles & ListStyle::GridLines) list->setShowGrid(true);
         if (listStyles & ListStyle::SingleSelection)
@@ -207,7 +208,7 @@ void Dialog::ListAddStyles(int id, unsigned listStyles) {
 
 void Dialog::ListInsertColumn(int id, int index, std::string_view heading, Align align, int width) {
     OnUiThread([&] {
-        auto* list = impl_->As<QTableWidget>(id);
+        auto* list = impl_->Expect<QTableWidget>(id, "ListInsertColumn");
         if (!list) return;
         index = std::clamp(index, 0, list->columnCount());
         list->insertColumn(index);
@@ -222,7 +223,7 @@ void Dialog::ListInsertColumn(int id, int index, std::string_view heading, Align
 
 int Dialog::ListInsertRow(int id, int index, std::string_view firstCell) {
     return OnUiThread([&] {
-        auto* list = impl_->As<QTableWidget>(id);
+        auto* list = impl_->Expect<QTableWidget>(id, "ListInsertRow");
         if (!list) return -1;
         index = std::clamp(index, 0, list->rowCount());
         list->insertRow(index);
@@ -233,9 +234,9 @@ int Dialog::ListInsertRow(int id, int index, std::string_view firstCell) {
 
 void Dialog::ListSetCell(int id, int row, int column, std::string_view text) {
     OnUiThread([&] {
-        auto* list = impl_->As<QTableWidget>(id);
-        if (!list || row < 0 || row >= list->rowCount() || column < 0 ||
-            column >= list->columnCount())
+        auto* list = impl_->Expect<QTableWidget>(id, "ListSetCell");
+        if (!list || !impl_->ExpectIndex(id, "ListSetCell", "row", row, list->rowCount()) ||
+            !impl_->ExpectIndex(id, "ListSetCell", "column", column, list->columnCount()))
             return;
         auto* item = new QTableWidgetItem(ToQt(text));
         const auto& aligns = impl_->columnAlignments[id];
@@ -247,28 +248,31 @@ void Dialog::ListSetCell(int id, int row, int column, std::string_view text) {
 
 std::string Dialog::ListCell(int id, int row, int column) const {
     return OnUiThread([&]() -> std::string {
-        auto* list = impl_->As<QTableWidget>(id);
-        QTableWidgetItem* item = list ? list->item(row, column) : nullptr;
+        auto* list = impl_->Expect<QTableWidget>(id, "ListCell");
+        if (!list || !impl_->ExpectIndex(id, "ListCell", "row", row, list->rowCount()) ||
+            !impl_->ExpectIndex(id, "ListCell", "column", column, list->columnCount()))
+            return {};
+        QTableWidgetItem* item = list->item(row, column);
         return item ? FromQt(item->text()) : std::string();
     });
 }
 
 void Dialog::ListDeleteAllRows(int id) {
     OnUiThread([&] {
-        if (auto* list = impl_->As<QTableWidget>(id)) list->setRowCount(0);
+        if (auto* list = impl_->Expect<QTableWidget>(id, "ListDeleteAllRows")) list->setRowCount(0);
     });
 }
 
 int Dialog::ListRowCount(int id) const {
     return OnUiThread([&] {
-        auto* list = impl_->As<QTableWidget>(id);
+        auto* list = impl_->Expect<QTableWidget>(id, "ListRowCount");
         return list ? list->rowCount() : 0;
     });
 }
 
 int Dialog::ListSelectedRow(int id) const {
     return OnUiThread([&] {
-        auto* list = impl_->As<QTableWidget>(id);
+        auto* list = impl_->Expect<QTableWidget>(id, "ListSelectedRow");
         if (!list) return -1;
         for (int row = 0; row < list->rowCount(); ++row)
             if (list->selectionModel()->isRowSelected(row, QModelIndex())) return row;
@@ -278,9 +282,12 @@ int Dialog::ListSelectedRow(int id) const {
 
 void Dialog::ListSelectRow(int id, int row) {
     OnUiThread([&] {
-        auto* list = impl_->As<QTableWidget>(id);
+        auto* list = impl_->Expect<QTableWidget>(id, "ListSelectRow");
         if (!list) return;
-        if (row < 0 || row >= list->rowCount()) {
+        // -1 clears the selection; any other row must exist.
+        if (row != -1 && !impl_->ExpectIndex(id, "ListSelectRow", "row", row, list->rowCount()))
+            return;
+        if (row == -1) {
             list->clearSelection();
         } else {
             list->selectRow(row);
@@ -292,7 +299,7 @@ void Dialog::ListSelectRow(int id, int row) {
 
 int Dialog::ComboAdd(int id, std::string_view text) {
     return OnUiThread([&] {
-        auto* combo = impl_->As<QComboBox>(id);
+        auto* combo = impl_->Expect<QComboBox>(id, "ComboAdd");
         if (!combo) return -1;
         Quiet quiet(*impl_);
         const QString keep = combo->isEditable() ? combo->currentText() : QString();
@@ -308,20 +315,20 @@ int Dialog::ComboAdd(int id, std::string_view text) {
 void Dialog::ComboClear(int id) {
     OnUiThread([&] {
         Quiet quiet(*impl_);
-        if (auto* combo = impl_->As<QComboBox>(id)) combo->clear();
+        if (auto* combo = impl_->Expect<QComboBox>(id, "ComboClear")) combo->clear();
     });
 }
 
 int Dialog::ComboCount(int id) const {
     return OnUiThread([&] {
-        auto* combo = impl_->As<QComboBox>(id);
+        auto* combo = impl_->Expect<QComboBox>(id, "ComboCount");
         return combo ? combo->count() : 0;
     });
 }
 
 int Dialog::ComboSelected(int id) const {
     return OnUiThread([&] {
-        auto* combo = impl_->As<QComboBox>(id);
+        auto* combo = impl_->Expect<QComboBox>(id, "ComboSelected");
         if (!combo) return -1;
         // An editable combo whose text was typed over has no selection.
         if (combo->isEditable() && combo->currentIndex() >= 0 &&
@@ -334,15 +341,20 @@ int Dialog::ComboSelected(int id) const {
 void Dialog::ComboSelect(int id, int index) {
     OnUiThread([&] {
         Quiet quiet(*impl_);
-        if (auto* combo = impl_->As<QComboBox>(id)) combo->setCurrentIndex(index);
+        auto* combo = impl_->Expect<QComboBox>(id, "ComboSelect");
+        // -1 clears the selection; any other item must exist.
+        if (combo &&
+            (index == -1 || impl_->ExpectIndex(id, "ComboSelect", "item", index, combo->count())))
+            combo->setCurrentIndex(index);
     });
 }
 
 std::string Dialog::ComboItemText(int id, int index) const {
     return OnUiThread([&]() -> std::string {
-        auto* combo = impl_->As<QComboBox>(id);
-        return combo && index >= 0 && index < combo->count() ? FromQt(combo->itemText(index))
-                                                             : std::string();
+        auto* combo = impl_->Expect<QComboBox>(id, "ComboItemText");
+        return combo && impl_->ExpectIndex(id, "ComboItemText", "item", index, combo->count())
+                   ? FromQt(combo->itemText(index))
+                   : std::string();
     });
 }
 
@@ -350,7 +362,7 @@ std::string Dialog::ComboItemText(int id, int index) const {
 
 int Dialog::TabInsert(int id, int index, std::string_view text) {
     return OnUiThread([&] {
-        auto* tabs = impl_->As<QTabBar>(id);
+        auto* tabs = impl_->Expect<QTabBar>(id, "TabInsert");
         if (!tabs) return -1;
         Quiet quiet(*impl_);
         const int current = tabs->currentIndex();
@@ -368,28 +380,30 @@ int Dialog::TabInsert(int id, int index, std::string_view text) {
 void Dialog::TabDelete(int id, int index) {
     OnUiThread([&] {
         Quiet quiet(*impl_);
-        if (auto* tabs = impl_->As<QTabBar>(id)) tabs->removeTab(index);
+        auto* tabs = impl_->Expect<QTabBar>(id, "TabDelete");
+        if (tabs && impl_->ExpectIndex(id, "TabDelete", "tab", index, tabs->count()))
+            tabs->removeTab(index);
     });
 }
 
 void Dialog::TabDeleteAll(int id) {
     OnUiThread([&] {
         Quiet quiet(*impl_);
-        if (auto* tabs = impl_->As<QTabBar>(id))
+        if (auto* tabs = impl_->Expect<QTabBar>(id, "TabDeleteAll"))
             while (tabs->count() > 0) tabs->removeTab(tabs->count() - 1);
     });
 }
 
 int Dialog::TabCount(int id) const {
     return OnUiThread([&] {
-        auto* tabs = impl_->As<QTabBar>(id);
+        auto* tabs = impl_->Expect<QTabBar>(id, "TabCount");
         return tabs ? tabs->count() : 0;
     });
 }
 
 int Dialog::TabSelected(int id) const {
     return OnUiThread([&] {
-        auto* tabs = impl_->As<QTabBar>(id);
+        auto* tabs = impl_->Expect<QTabBar>(id, "TabSelected");
         return tabs ? tabs->currentIndex() : -1;
     });
 }
@@ -397,20 +411,28 @@ int Dialog::TabSelected(int id) const {
 void Dialog::TabSelect(int id, int index) {
     OnUiThread([&] {
         Quiet quiet(*impl_);
-        if (auto* tabs = impl_->As<QTabBar>(id)) tabs->setCurrentIndex(index);
+        auto* tabs = impl_->Expect<QTabBar>(id, "TabSelect");
+        // -1 selects no tab; any other tab must exist.
+        if (tabs &&
+            (index == -1 || impl_->ExpectIndex(id, "TabSelect", "tab", index, tabs->count())))
+            tabs->setCurrentIndex(index);
     });
 }
 
 std::string Dialog::TabText(int id, int index) const {
     return OnUiThread([&]() -> std::string {
-        auto* tabs = impl_->As<QTabBar>(id);
-        return tabs ? FromQt(tabs->tabText(index)) : std::string();
+        auto* tabs = impl_->Expect<QTabBar>(id, "TabText");
+        return tabs && impl_->ExpectIndex(id, "TabText", "tab", index, tabs->count())
+                   ? FromQt(tabs->tabText(index))
+                   : std::string();
     });
 }
 
 void Dialog::TabSetText(int id, int index, std::string_view text) {
     OnUiThread([&] {
-        if (auto* tabs = impl_->As<QTabBar>(id)) tabs->setTabText(index, ToQt(text));
+        auto* tabs = impl_->Expect<QTabBar>(id, "TabSetText");
+        if (tabs && impl_->ExpectIndex(id, "TabSetText", "tab", index, tabs->count()))
+            tabs->setTabText(index, ToQt(text));
     });
 }
 
@@ -418,26 +440,28 @@ void Dialog::TabSetText(int id, int index, std::string_view text) {
 
 void Dialog::ProgressSetRange(int id, int low, int high) {
     OnUiThread([&] {
-        if (auto* bar = impl_->As<QProgressBar>(id)) bar->setRange(low, high);
+        if (auto* bar = impl_->Expect<QProgressBar>(id, "ProgressSetRange"))
+            bar->setRange(low, high);
     });
 }
 
 void Dialog::ProgressSetPos(int id, int pos) {
     OnUiThread([&] {
-        if (auto* bar = impl_->As<QProgressBar>(id))
+        if (auto* bar = impl_->Expect<QProgressBar>(id, "ProgressSetPos"))
             bar->setValue(std::clamp(pos, bar->minimum(), bar->maximum()));
     });
 }
 
 void Dialog::ProgressSetStep(int id, int step) {
     OnUiThread([&] {
-        if (auto* bar = impl_->As<QProgressBar>(id)) bar->setProperty("qvxStep", step);
+        if (auto* bar = impl_->Expect<QProgressBar>(id, "ProgressSetStep"))
+            bar->setProperty("qvxStep", step);
     });
 }
 
 void Dialog::ProgressStepIt(int id) {
     OnUiThread([&] {
-        auto* bar = impl_->As<QProgressBar>(id);
+        auto* bar = impl_->Expect<QProgressBar>(id, "ProgressStepIt");
         if (!bar) return;
         const QVariant step = bar->property("qvxStep");
         int next = bar->value() + (step.isValid() ? step.toInt() : 10);
@@ -449,7 +473,7 @@ void Dialog::ProgressStepIt(int id) {
 
 int Dialog::ProgressPos(int id) const {
     return OnUiThread([&] {
-        auto* bar = impl_->As<QProgressBar>(id);
+        auto* bar = impl_->Expect<QProgressBar>(id, "ProgressPos");
         return bar ? bar->value() : 0;
     });
 }
@@ -458,32 +482,33 @@ int Dialog::ProgressPos(int id) const {
 
 void Dialog::LinkSetUrl(int id, std::string_view url) {
     OnUiThread([&] {
-        if (QWidget* w = impl_->Control(id)) w->setProperty("qvxUrl", ToQt(url));
+        if (QWidget* w = impl_->Expect(id, "LinkSetUrl")) w->setProperty("qvxUrl", ToQt(url));
     });
 }
 
 void Dialog::LinkSetTooltip(int id, std::string_view text) {
     OnUiThread([&] {
-        if (QWidget* w = impl_->Control(id)) w->setToolTip(ToQt(text));
+        if (QWidget* w = impl_->Expect(id, "LinkSetTooltip")) w->setToolTip(ToQt(text));
     });
 }
 
 std::string Dialog::LinkUrl(int id) const {
     return OnUiThread([&]() -> std::string {
-        QWidget* w = impl_->Control(id);
+        QWidget* w = impl_->Expect(id, "LinkUrl");
         return w ? FromQt(w->property("qvxUrl").toString()) : std::string();
     });
 }
 
 void Dialog::Navigate(int id, std::string_view url) {
     OnUiThread([&] {
-        if (auto* view = impl_->As<QWebEngineView>(id)) view->setUrl(QUrl(ToQt(url)));
+        if (auto* view = impl_->Expect<QWebEngineView>(id, "Navigate"))
+            view->setUrl(QUrl(ToQt(url)));
     });
 }
 
 std::string Dialog::WebUrl(int id) const {
     return OnUiThread([&]() -> std::string {
-        auto* view = impl_->As<QWebEngineView>(id);
+        auto* view = impl_->Expect<QWebEngineView>(id, "WebUrl");
         return view ? FromQt(view->url().toString()) : std::string();
     });
 }

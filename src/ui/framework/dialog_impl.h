@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QPointer>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "ui/framework/application.h"
@@ -44,6 +45,19 @@ struct Dialog::Impl {
     W* As(int id) const {
         return qobject_cast<W*>(Control(id));
     }
+    // The control `id` as a W for `operation`. A window without such a control
+    // (or with one of another kind) is a problem told to the automation, and
+    // the result is nullptr.
+    template <class W = QWidget>
+    W* Expect(int id, const char* operation) const {
+        W* control = As<W>(id);
+        if (!control && window) ReportWrongControl(id, operation);
+        return control;
+    }
+    // Whether 0 <= index < count; otherwise a problem told to the automation.
+    bool ExpectIndex(int id, const char* operation, const char* what, int index, int count) const;
+    void ReportWrongControl(int id, const char* operation) const;
+    void ReportProblem(const std::string& problem) const;
     ControlKind KindOf(int id) const;
     bool Create(Dialog* parent);
     void Destroy();

@@ -153,6 +153,26 @@ QWidget* Dialog::Impl::Control(int id) const {
     return it == controls.end() ? nullptr : it->second.widget;
 }
 
+void Dialog::Impl::ReportProblem(const std::string& problem) const {
+    if (Automation* automation = CurrentAutomation())
+        automation->ControlProblem("dialog " + std::to_string(owner.TemplateId()) + ": " + problem);
+}
+
+void Dialog::Impl::ReportWrongControl(int id, const char* operation) const {
+    const std::string control = "control " + std::to_string(id);
+    ReportProblem(std::string(operation) + ": " +
+                  (Control(id) ? control + " is of another kind" : "no " + control));
+}
+
+bool Dialog::Impl::ExpectIndex(int id, const char* operation, const char* what, int index,
+                               int count) const {
+    if (index >= 0 && index < count) return true;
+    ReportProblem(std::string(operation) + ": " + what + " " + std::to_string(index) +
+                  " of control " + std::to_string(id) + " out of range (" + std::to_string(count) +
+                  ")");
+    return false;
+}
+
 ControlKind Dialog::Impl::KindOf(int id) const {
     const auto it = controls.find(id);
     return it == controls.end() ? ControlKind::Static : it->second.source.kind;

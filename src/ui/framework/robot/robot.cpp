@@ -231,6 +231,8 @@ void Robot::OpenInBrowser(const std::string& url) { urls_.push_back(url); }
 
 void Robot::WhileBusy() { busy_.push_back(Snapshot()); }
 
+void Robot::ControlProblem(const std::string& problem) { AddProblem(problem); }
+
 void Robot::AnswerPickers(std::vector<std::optional<std::string>> answers) {
     pickerAnswers_.insert(pickerAnswers_.end(), answers.begin(), answers.end());
 }
@@ -257,12 +259,12 @@ std::optional<std::string> Robot::ChooseFolder(const std::string& title) {
 // ---- RobotDialog ----------------------------------------------------------------------
 
 bool RobotDialog::IsVisible(int id) const {
-    QWidget* w = dialog_.impl().Control(id);
+    QWidget* w = dialog_.impl().Expect(id, "IsVisible");
     return w && w->isVisible();
 }
 
 bool RobotDialog::IsEnabled(int id) const {
-    QWidget* w = dialog_.impl().Control(id);
+    QWidget* w = dialog_.impl().Expect(id, "IsEnabled");
     return w && w->isEnabled();
 }
 
@@ -320,13 +322,18 @@ void RobotDialog::PressEscape() {
 void RobotDialog::CloseBox() { dialog_.impl().window->close(); }
 
 bool RobotDialog::WaitUntilClosed() {
-    // Handles messages until the dialog ends by itself (a worker ends it); a
-    // dialog still open after a minute is reported instead of waited for forever.
+    // A dialog a worker should end, still open after a minute, is reported
+    // instead of waited for forever.
+    return WaitFor([this] { return !IsRunningModal(&dialog_); },
+                   "dialog " + std::to_string(TemplateId()) + " did not close");
+}
+
+bool RobotDialog::WaitFor(const std::function<bool()>& condition, const std::string& what) {
     QElapsedTimer clock;
     clock.start();
-    while (IsRunningModal(&dialog_)) {
+    while (!condition()) {
         if (clock.elapsed() > 60000) {
-            robot_.AddProblem("dialog " + std::to_string(TemplateId()) + " did not close");
+            robot_.AddProblem("waited in vain: " + what);
             return false;
         }
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
@@ -338,20 +345,32 @@ std::string RobotDialog::Cell(int listId, int row, int column) const {
     return dialog_.ListCell(listId, row, column);
 }
 
+namespace {
+
+// The heading item of a column of `listId`; nothing, and a problem told, when
+// the list or the column does not exist.
+QTableWidgetItem* ColumnHeader(Dialog& dialog, int listId, int column, const char* operation) {
+    auto* list = dialog.impl().Expect<QTableWidget>(listId, operation);
+    if (!list ||
+        !dialog.impl().ExpectIndex(listId, operation, "column", column, list->columnCount()))
+        return nullptr;
+    return list->horizontalHeaderItem(column);
+}
+
+}  // namespace
+
 int RobotDialog::ColumnCount(int listId) const {
-    auto* list = dialog_.impl().As<QTableWidget>(listId);
+    auto* list = dialog_.impl().Expect<QTableWidget>(listId, "ColumnCount");
     return list ? list->columnCount() : 0;
 }
 
 std::string RobotDialog::ColumnHeading(int listId, int column) const {
-    auto* list = dialog_.impl().As<QTableWidget>(listId);
-    QTableWidgetItem* item = list ? list->horizontalHeaderItem(column) : nullptr;
+    QTableWidgetItem* item = ColumnHeader(dialog_, listId, column, "ColumnHeading");
     return item ? FromQt(item->text()) : std::string();
 }
 
 Align RobotDialog::ColumnAlign(int listId, int column) const {
-    auto* list = dialog_.impl().As<QTableWidget>(listId);
-    QTableWidgetItem* item = list ? list->horizontalHeaderItem(column) : nullptr;
+    QTableWidgetItem* item = ColumnHeader(dialog_, listId, column, "ColumnAlign");
     if (!item) return Align::Left;
     const int align = item->textAlignment();
     if (align & Qt::AlignRight) return Align::Right;
@@ -360,22 +379,33 @@ Align RobotDialog::ColumnAlign(int listId, int column) const {
 }
 
 int RobotDialog::ColumnWidth(int listId, int column) const {
-    auto* list = dialog_.impl().As<QTableWidget>(listId);
-    return list ? list->columnWidth(column) : 0;
+    auto* list = dialog_.impl().Expect<QTableWidget>(listId, "ColumnWidth");
+    if (!list ||
+        !dialog_.impl().ExpectIndex(listId, "ColumnWidth", "column", column, list->columnCount()))
+        return 0;
+    return list->columnWidth(column);
 }
 
 bool RobotDialog::HasGridLines(int listId) const {
-    auto* list = dialog_.impl().As<QTableWidget>(listId);
+    auto* list = dialog_.impl().Expect<QTableWidget>(listId, "HasGridLines");
     return list && list->showGrid();
 }
 
 bool RobotDialog::IsSingleSelection(int listId) const {
-    auto* list = dialog_.impl().As<QTableWidget>(listId);
+    auto* list = dialog_.impl().Expect<QTableWidget>(listId, "IsSingleSelection");
     return list && list->selectionMode() == QAbstractItemView::SingleSelection &&
            list->selectionBehavior() == QAbstractItemView::SelectRows;
 }
 
 namespace {
+
+// The list `listId` when it has `row`; otherwise nothing, and a problem told.
+QTableWidget* ListWithRow(Dialog& dialog, int listId, int row, const char* operation) {
+    auto* list = dialog.impl().Expect<QTableWidget>(listId, operation);
+    if (!list || !dialog.impl().ExpectIndex(listId, operation, "row", row, list->rowCount()))
+        return nullptr;
+    return list;
+}
 
 QPoint RowCenter(QTableWidget* list, int row) {
     const QRect first = list->visualRect(list->model()->index(row, 0));
@@ -385,21 +415,21 @@ QPoint RowCenter(QTableWidget* list, int row) {
 }  // namespace
 
 void RobotDialog::ChooseRow(int listId, int row) {
-    auto* list = dialog_.impl().As<QTableWidget>(listId);
-    if (!list || row < 0 || row >= list->rowCount()) return;
+    QTableWidget* list = ListWithRow(dialog_, listId, row, "ChooseRow");
+    if (!list) return;
     list->scrollToItem(list->item(row, 0));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, RowCenter(list, row));
 }
 
 void RobotDialog::RightClickRow(int listId, int row) {
-    auto* list = dialog_.impl().As<QTableWidget>(listId);
-    if (!list || row < 0 || row >= list->rowCount()) return;
+    QTableWidget* list = ListWithRow(dialog_, listId, row, "RightClickRow");
+    if (!list) return;
     list->scrollToItem(list->item(row, 0));
     QTest::mouseClick(list->viewport(), Qt::RightButton, {}, RowCenter(list, row));
 }
 
 void RobotDialog::RightClickBelowRows(int listId) {
-    auto* list = dialog_.impl().As<QTableWidget>(listId);
+    auto* list = dialog_.impl().Expect<QTableWidget>(listId, "RightClickBelowRows");
     if (!list) return;
     int y = 5;
     if (list->rowCount() > 0) {
@@ -411,25 +441,26 @@ void RobotDialog::RightClickBelowRows(int listId) {
 }
 
 void RobotDialog::ChooseComboItem(int id, int index) {
-    auto* combo = dialog_.impl().As<QComboBox>(id);
-    if (!combo || index < 0 || index >= combo->count()) return;
+    auto* combo = dialog_.impl().Expect<QComboBox>(id, "ChooseComboItem");
+    if (!combo || !dialog_.impl().ExpectIndex(id, "ChooseComboItem", "item", index, combo->count()))
+        return;
     combo->setCurrentIndex(index);
     emit combo->activated(index);
 }
 
 void RobotDialog::ChooseTab(int id, int index) {
-    auto* tabs = dialog_.impl().As<QTabBar>(id);
-    if (!tabs || index < 0 || index >= tabs->count()) return;
+    auto* tabs = dialog_.impl().Expect<QTabBar>(id, "ChooseTab");
+    if (!tabs || !dialog_.impl().ExpectIndex(id, "ChooseTab", "tab", index, tabs->count())) return;
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
 }
 
 std::string RobotDialog::Tooltip(int id) const {
-    QWidget* w = dialog_.impl().Control(id);
+    QWidget* w = dialog_.impl().Expect(id, "Tooltip");
     return w ? FromQt(w->toolTip()) : std::string();
 }
 
 bool RobotDialog::IsEditEndVisible(int id) const {
-    auto* edit = dialog_.impl().As<QPlainTextEdit>(id);
+    auto* edit = dialog_.impl().Expect<QPlainTextEdit>(id, "IsEditEndVisible");
     if (!edit) return false;
     QTextCursor end = edit->textCursor();
     end.movePosition(QTextCursor::End);

@@ -114,6 +114,7 @@ class Robot : public Automation {
     std::optional<std::string> ChooseFile(const std::string& filter,
                                           const std::string& initialName) override;
     std::optional<std::string> ChooseFolder(const std::string& title) override;
+    void ControlProblem(const std::string& problem) override;
 
   private:
     void RunStep(Dialog* dialog, Step step);
@@ -158,6 +159,9 @@ class RobotDialog {
     void CloseBox();
     // Waits, handling messages, until the dialog has ended by itself.
     bool WaitUntilClosed();
+    // Waits, handling messages, until `condition` holds (a worker has shown
+    // something); false, and a problem, when it still fails after a minute.
+    bool WaitFor(const std::function<bool()>& condition, const std::string& what);
 
     // List views.
     int RowCount(int listId) const { return dialog_.ListRowCount(listId); }

@@ -1,0 +1,47 @@
+#include "ui/install_commands.h"
+
+#include "env/current_env.h"
+#include "install/group_install.h"
+#include "support/gbk_text.h"
+#include "support/message_box.h"
+#include "ui/installplugin.h"
+
+namespace ui {
+namespace {
+
+std::string StartDirectory() { return support::WithTrailingSeparator(env::CurrentEnv.spath); }
+
+bool AskWholeGroup(const catalog::PluginRecord& record) {
+    return support::AskYesNo(install::WholeGroupQuestion(record));
+}
+
+}  // namespace
+
+bool ConfirmOverwrite(const catalog::PluginRecord& record) {
+    return support::AskYesNo(install::OverwriteQuestion(record));
+}
+
+bool RunInstallDialog(const catalog::PluginRecord& record) {
+    installplugin window;
+    window.record = record;
+    return window.DoModal() == framework::IDOK;
+}
+
+std::optional<std::string> RunGroupInstall(framework::Dialog& window, int listId, int statusColumn,
+                                           int row, const catalog::PluginRecord& record) {
+    install::GroupInstallSteps steps;
+    steps.setStatus = [&](const std::string& text) {
+        window.ListSetCell(listId, row, statusColumn, text);
+    };
+    steps.confirmOverwrite = ConfirmOverwrite;
+    steps.runInstall = RunInstallDialog;
+    std::optional<std::string> finalText = install::InstallGroup(record, env::CurrentEnv, steps);
+    if (!finalText) support::ShowMessage(install::kNoGroupRecordsMessage);
+    return finalText;
+}
+
+install::PluginInstallChoice ChoosePluginInstall(const catalog::PluginRecord& record) {
+    return install::ChoosePluginInstall(record, StartDirectory(), AskWholeGroup, ConfirmOverwrite);
+}
+
+}  // namespace ui

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "catalog/plugin_record.h"
+#include "install/install_requests.h"
+#include "ui/framework/dialog.h"
+
+// The pieces the install and upgrade commands of the search window and the
+// plug-in manager share: the questions, the install dialog run, and the group
+// install shown in a list row's status column. The decisions themselves are
+// the install layer's.
+namespace ui {
+
+// Asks "插件“<plugin_name>”已经存在。\r\n是否覆盖？"; true on Yes.
+bool ConfirmOverwrite(const catalog::PluginRecord& record);
+
+// Runs the install dialog modally on a copy of `record`; true when it ended
+// with the plug-in installed.
+bool RunInstallDialog(const catalog::PluginRecord& record);
+
+// Installs the group of `record` into the current environment, one install
+// dialog after another, showing "正在安装" and then the final text in cell
+// (`row`, `statusColumn`) of list `listId` of `window`; answers the final text.
+// When the catalogue gives the group no records the user is told
+// "没有检索到插件群组。", the cell keeps "正在安装" and the answer is nothing.
+std::optional<std::string> RunGroupInstall(framework::Dialog& window, int listId, int statusColumn,
+                                           int row, const catalog::PluginRecord& record);
+
+// What a single plug-in's command goes on with in the current environment,
+// after the setup check: the whole-group question (插件群组“…”必须整体安装…)
+// for a group that must be installed whole, the overwrite question for a
+// registered plug-in.
+install::PluginInstallChoice ChoosePluginInstall(const catalog::PluginRecord& record);
+
+}  // namespace ui

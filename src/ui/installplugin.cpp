@@ -1,0 +1,161 @@
+#include "ui/installplugin.h"
+
+#include <string>
+
+#include "env/current_env.h"
+#include "install/install_reporter.h"
+#include "install/install_worker.h"
+#include "support/message_box.h"
+#include "ui/framework/application.h"
+#include "ui/resource_ids.h"
+
+namespace ui {
+namespace {
+
+using namespace framework;
+using catalog::PluginRecord;
+
+DialogTemplate InstallTemplate() {
+    DialogTemplate t;
+    t.id = IDD_INSTALLPLUGIN;
+    t.caption = "Dialog";
+    t.width = 316;
+    t.height = 182;
+    t.controls = {
+        {IDC_INSTALL_PROGRESS, ControlKind::Progress, "", 17, 15, 248, 14, Style::Border},
+        {IDC_INSTALL_PERCENT, ControlKind::Static, "0%", 271, 18, 38, 8},
+        {IDC_INSTALL_PHASE, ControlKind::Static, "正在", 17, 34, 165, 8},
+        {IDC_INSTALL_DETAIL, ControlKind::Static, "/", 193, 32, 115, 8},
+        {IDC_INSTALL_LOG, ControlKind::Edit, "", 7, 47, 302, 110,
+         Style::MultiLine | Style::ReadOnly | Style::Border},
+        {IDC_INSTALL_CANCEL, ControlKind::PushButton, "取消(&C)", 259, 161, 50, 14},
+        {IDOK, ControlKind::PushButton, "确定", 15, 161, 50, 14, Style::Hidden},
+        {IDCANCEL, ControlKind::PushButton, "取消", 89, 160, 50, 14, Style::Hidden},
+    };
+    return t;
+}
+
+constexpr const char* kStartingText = "正在创建下载线程...";
+
+// "常用工具集-测量": how the window names the plug-in.
+std::string GroupAndPlugin(const PluginRecord& record) {
+    return record.qun_desc + "-" + record.plugin_desc;
+}
+
+}  // namespace
+
+// The worker's reports, carried out on the user-interface thread. Once the
+// window is gone they are dropped.
+class installplugin::Reports : public install::InstallReporter {
+  public:
+    explicit Reports(installplugin& window) : window_(window) {}
+
+    void SetPhase(const std::string& text) override { SetText(IDC_INSTALL_PHASE, text); }
+    void SetPercentText(const std::string& text) override { SetText(IDC_INSTALL_PERCENT, text); }
+    void SetDetail(const std::string& text) override { SetText(IDC_INSTALL_DETAIL, text); }
+    void SetProgress(int position) override {
+        WhileOpen([&] { window_.ProgressSetPos(IDC_INSTALL_PROGRESS, position); });
+    }
+    void AppendLog(const std::string& text) override {
+        WhileOpen([&] {
+            const std::string log = window_.GetItemText(IDC_INSTALL_LOG) + text;
+            window_.SetItemText(IDC_INSTALL_LOG, log);
+            const int end = static_cast<int>(log.size());
+            window_.SetEditSelection(IDC_INSTALL_LOG, end, end);
+            window_.ScrollCaretIntoView(IDC_INSTALL_LOG);
+        });
+    }
+    void ShowMessage(const std::string& text) override {
+        WhileOpen([&] { support::ShowMessage(text); });
+    }
+    void Done() override { End(IDOK); }
+    void Aborted() override { End(IDCANCEL); }
+
+  private:
+    void SetText(int id, const std::string& text) {
+        WhileOpen([&] { window_.SetItemText(id, text); });
+    }
+    void WhileOpen(const std::function<void()>& report) {
+        SendToUi([&] {
+            if (!window_.windowGone_) report();
+        });
+    }
+    // The last report: nothing follows it.
+    void End(int result) {
+        window_.endReported_ = true;
+        SendToUi([&] { window_.WorkerEnded(result); });
+    }
+
+    installplugin& window_;
+};
+
+installplugin::installplugin() : Dialog(InstallTemplate()) {
+    MapCommand(IDC_INSTALL_CANCEL, &installplugin::OnCancelButton);
+}
+
+installplugin::~installplugin() {
+    if (!worker_.joinable()) return;
+    windowGone_ = true;
+    if (!workerRunning_) {
+        worker_.join();
+        return;
+    }
+    // The window ended while the worker runs (the quit request): the worker
+    // is asked to stop, and its reports are dropped until it has ended.
+    install::InstallCancelRequested() = 1;
+    RunWhileBusy([this] { worker_.join(); });
+}
+
+std::string installplugin::TitleFor(const PluginRecord& record) {
+    return "正在安装 " + GroupAndPlugin(record) + " 插件";
+}
+
+bool installplugin::OnInitDialog() {
+    Dialog::OnInitDialog();
+    install::InstallCancelRequested() = 0;
+    environment_ = env::CurrentEnv;
+    SetWindowText(TitleFor(record));
+    SetItemText(IDC_INSTALL_PERCENT, "0%");
+    SetItemText(IDC_INSTALL_PHASE, kStartingText);
+    SetItemText(IDC_INSTALL_LOG, kStartingText);
+    ProgressSetRange(IDC_INSTALL_PROGRESS, 0, 100);
+    ProgressSetStep(IDC_INSTALL_PROGRESS, 1);
+    ProgressSetPos(IDC_INSTALL_PROGRESS, 0);
+    StartWorker();
+    return true;
+}
+
+void installplugin::StartWorker() {
+    workerRunning_ = true;
+    endReported_ = false;
+    worker_ = std::thread([this] {
+        Reports reports(*this);
+        install::InstallWorker(record, environment_, reports, install::InstallCancelRequested());
+        // A worker that stopped after a message leaves the window open.
+        if (!endReported_) SendToUi([this] { WorkerEnded(0); });
+    });
+}
+
+void installplugin::WorkerEnded(int result) {
+    workerRunning_ = false;
+    if (result != 0 && !windowGone_) EndDialog(result);
+}
+
+void installplugin::OnCancelButton() {
+    if (support::AskYesNo("插件“" + GroupAndPlugin(record) + "”正在安装。\r\n确定要取消吗？"))
+        install::InstallCancelRequested() = 1;
+}
+
+// Enter, Esc and the close box: while the worker runs they are the cancel
+// button; afterwards they close the window, never with success.
+void installplugin::OnOK() { OnCancel(); }
+
+void installplugin::OnCancel() {
+    if (workerRunning_) {
+        OnCancelButton();
+        return;
+    }
+    EndDialog(IDCANCEL);
+}
+
+}  // namespace ui
