@@ -3,6 +3,8 @@
 #include <mutex>
 #include <utility>
 
+#include "support/message_collector.h"
+
 namespace support {
 namespace {
 
@@ -16,6 +18,12 @@ MessageBoxHandler& CurrentHandler() {
 }
 
 MessageAnswer Show(std::string_view text, MessageKind kind) {
+    if (kind == MessageKind::Warning) {
+        if (MessageCollector* collector = MessageCollector::OfThisThread()) {
+            collector->Add(std::string(text));
+            return MessageAnswer::Ok;
+        }
+    }
     MessageBoxHandler handler;
     {
         std::lock_guard lock(handlerMutex);

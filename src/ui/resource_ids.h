@@ -28,6 +28,22 @@ inline constexpr int ID_INSTALL_GROUP = 32781;
 inline constexpr int ID_LIKE_PLUGIN = 32782;
 inline constexpr int ID_INSTALL_PLUGIN = 32783;
 
+// myplugin
+inline constexpr int IDD_MYPLUGIN = 3007;
+inline constexpr int IDR_MYPLUGIN_MENU = 3008;
+inline constexpr int IDC_MYPLUGIN_LIST = 3028;
+inline constexpr int IDC_MYPLUGIN_REFRESH = 3009;
+inline constexpr int IDC_MYPLUGIN_UPGRADE_ALL = 3010;
+inline constexpr int ID_MYPLUGIN_GROUP_INTRO = 32794;
+inline constexpr int ID_MYPLUGIN_NEW_VERSION_NOTES = 32796;
+inline constexpr int ID_MYPLUGIN_UPGRADE_GROUP = 32797;
+inline constexpr int ID_MYPLUGIN_UPGRADE_PLUGIN = 32798;
+inline constexpr int ID_MYPLUGIN_DELETE_PLUGIN = 32799;
+inline constexpr int ID_MYPLUGIN_DISABLE_PLUGIN = 32800;
+inline constexpr int ID_MYPLUGIN_LIKE_PLUGIN = 32801;
+inline constexpr int ID_MYPLUGIN_ENABLE_PLUGIN = 32806;
+inline constexpr int ID_MYPLUGIN_PLUGIN_INTRO = 32807;
+
 // exhibition
 inline constexpr int IDC_EXPLORER = 3024;
 

@@ -17,6 +17,7 @@
 #include "ui/framework/application.h"
 #include "ui/install_commands.h"
 #include "ui/loading.h"
+#include "ui/myplugin.h"
 #include "ui/question.h"
 #include "ui/resource_ids.h"
 #include "ui/search_results.h"
@@ -247,7 +248,8 @@ void search::OnEnvironment() {
 }
 
 void search::OnManage() {
-    if (actions_.manage) actions_.manage();
+    myplugin manager;
+    manager.DoModal();
 }
 
 void search::OnFeedback() {

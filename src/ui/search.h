@@ -9,13 +9,12 @@
 
 namespace ui {
 
-// What the search window's buttons open that lives above the windows layer or
-// arrives later. An unset action does nothing.
+// What the search window's buttons open that lives above the windows layer.
+// An unset action does nothing.
 struct SearchWindowActions {
     // 环境: the environment window, then CurrentEnv reloaded and the
     // start-up's validation loop (which may post the quit request).
     std::function<void()> environment;
-    std::function<void()> manage;  // 管理: the plug-in manager
 };
 
 // The main window: searches the catalogue, lists the answer with the

@@ -2,9 +2,9 @@
 // saves screenshots: the search window with its results, its context menu,
 // the About box, the feedback window, the environment window, the install
 // dialog during a download (the caller slows the demo catalogue's next
-// download) and the search list after a plug-in and a whole group were
-// installed. Used by scripts/demo on machines without a display (under Xvfb).
-// Lives in the module folder like qvx.
+// download), the search list after a plug-in and a whole group were installed,
+// and the plug-in manager. Used by scripts/demo on machines without a display
+// (under Xvfb). Lives in the module folder like qvx.
 //
 //   qvx-shots OUTPUT_FOLDER
 #include <algorithm>
@@ -100,6 +100,12 @@ int main(int argc, char** argv) {
         });
         search.Click(ui::IDC_ENV_BUTTON);
         InstallAndShoot(robot, search, out);
+        // The plug-in manager listing what was installed.
+        robot.OnDialog(ui::IDD_MYPLUGIN, [&](RobotDialog& manager) {
+            manager.SaveScreenshot(out + "manager.png");
+            manager.CloseBox();
+        });
+        search.Click(ui::IDC_MANAGE_BUTTON);
         search.CloseBox();
     });
     app::MainDlg();

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "catalog/plugin_record.h"
+#include "env/env_entry.h"
+#include "registration/registration_entry.h"
+
+// Everything one refresh of the plug-in manager's list reads: the registered
+// blocks and the catalogue's newest instance of each.
+namespace install {
+
+struct ManagerList {
+    std::vector<std::string> names;                        // every block name, file by file
+    std::vector<registration::RegistrationEntry> entries;  // the entry found for each name
+    catalog::PluginRecordList records;                     // the catalogue's record for each
+    std::vector<std::string> failures;  // failed requests' messages, each text once
+};
+
+// Reads the registration files of the environment's start directory once
+// (ReadRegisteredRows) and asks the catalogue for the rows' newest instances
+// (FetchLatestRecords). The caller has checked the start directory's setup.
+ManagerList ReadManagerList(const env::EnvEntry& environment);
+
+}  // namespace install

@@ -1,0 +1,310 @@
+#include "ui/myplugin.h"
+
+#include <utility>
+
+#include "catalog/catalog_api.h"
+#include "env/current_env.h"
+#include "install/group_install.h"
+#include "install/install_requests.h"
+#include "install/manager_actions.h"
+#include "install/manager_list.h"
+#include "install/manager_rows.h"
+#include "install/upgrade_all.h"
+#include "registration/config_pro.h"
+#include "support/gbk_text.h"
+#include "support/message_box.h"
+#include "ui/exhibition.h"
+#include "ui/framework/application.h"
+#include "ui/install_commands.h"
+#include "ui/loading.h"
+#include "ui/manager_results.h"
+#include "ui/resource_ids.h"
+
+namespace ui {
+namespace {
+
+using namespace framework;
+using catalog::PluginRecord;
+
+DialogTemplate ManagerTemplate() {
+    DialogTemplate t;
+    t.id = IDD_MYPLUGIN;
+    t.caption = "插件管理";
+    t.width = 466;
+    t.height = 182;
+    t.controls = {
+        HiddenOkButton(),
+        HiddenCancelButton(),
+        {IDC_MYPLUGIN_LIST, ControlKind::ListView, "", 7, 7, 452, 148, Style::Border},
+        {IDC_MYPLUGIN_UPGRADE_ALL, ControlKind::PushButton, "全部升级(&U)", 352, 161, 50, 14},
+        {IDC_MYPLUGIN_REFRESH, ControlKind::PushButton, "刷新(&F)", 409, 161, 50, 14,
+         Style::Default},
+        {IDC_STATIC, ControlKind::Static, "提示：选中条目右键进行管理。", 7, 164, 200, 8},
+    };
+    return t;
+}
+
+const MenuTemplate& ManagerMenu() {
+    static const MenuTemplate menu{IDR_MYPLUGIN_MENU,
+                                   {{"管理插件",
+                                     {{ID_MYPLUGIN_GROUP_INTRO, "群组介绍(&Q)"},
+                                      {ID_MYPLUGIN_PLUGIN_INTRO, "插件介绍(&P)"},
+                                      {ID_MYPLUGIN_NEW_VERSION_NOTES, "新版简介(&E)"},
+                                      {},
+                                      {ID_MYPLUGIN_UPGRADE_GROUP, "升级群组(&A)"},
+                                      {ID_MYPLUGIN_UPGRADE_PLUGIN, "升级插件(&Z)"},
+                                      {},
+                                      {ID_MYPLUGIN_ENABLE_PLUGIN, "启用插件(&O)"},
+                                      {ID_MYPLUGIN_DISABLE_PLUGIN, "停用插件(&S)"},
+                                      {ID_MYPLUGIN_DELETE_PLUGIN, "删除插件(&D)"},
+                                      {},
+                                      {ID_MYPLUGIN_LIKE_PLUGIN, "喜欢插件(&L)"}}}}};
+    return menu;
+}
+
+struct Column {
+    const char* heading;
+    Align align;
+    int width;
+};
+
+const Column kColumns[] = {
+    {"序号", Align::Right, 40}, {"组名", Align::Left, 70},     {"名称", Align::Left, 90},
+    {"插件", Align::Left, 90},  {"最新版本", Align::Left, 60}, {"当前版本", Align::Left, 60},
+    {"喜爱", Align::Right, 40}, {"大小", Align::Right, 70},    {"状态", Align::Left, 120},
+};
+
+// The start directory with its trailing backslash.
+std::string StartDirectory() { return support::WithTrailingSeparator(env::CurrentEnv.spath); }
+
+const PluginRecord& RecordOf(int row) { return ManagerRecords[static_cast<std::size_t>(row)]; }
+const registration::RegistrationEntry& EntryOf(int row) {
+    return ManagerEntries[static_cast<std::size_t>(row)];
+}
+
+// How a row is named in the upgrade-all question.
+std::string DisplayName(std::size_t row) {
+    const std::string& name = ManagerRecords[row].plugin_desc;
+    return name.empty() ? ManagerEntries[row].name : name;
+}
+
+// The group install of 全部升级: no overwrite question, the texts on the rows.
+std::optional<std::string> UpgradeWholeGroup(const PluginRecord& record,
+                                             const std::function<void(const std::string&)>& show) {
+    install::GroupInstallSteps steps;
+    steps.setStatus = show;
+    steps.confirmOverwrite = [](const PluginRecord&) { return true; };
+    steps.runInstall = RunInstallDialog;
+    env::EnvEntry environment = env::CurrentEnv;
+    environment.spath = StartDirectory();
+    std::optional<std::string> finalText = install::InstallGroup(record, environment, steps);
+    if (!finalText) support::ShowMessage(install::kNoGroupRecordsMessage);
+    return finalText;
+}
+
+}  // namespace
+
+myplugin::myplugin() : Dialog(ManagerTemplate()) {
+    MapNotify(IDC_MYPLUGIN_LIST, Notify::RightClick, &myplugin::OnListRightClick);
+    MapCommand(IDC_MYPLUGIN_REFRESH, &myplugin::OnRefresh);
+    MapCommand(IDC_MYPLUGIN_UPGRADE_ALL, &myplugin::OnUpgradeAll);
+    MapCommand(ID_MYPLUGIN_GROUP_INTRO, &myplugin::OnGroupIntro);
+    MapCommand(ID_MYPLUGIN_PLUGIN_INTRO, &myplugin::OnPluginIntro);
+    MapCommand(ID_MYPLUGIN_NEW_VERSION_NOTES, &myplugin::OnNewVersionNotes);
+    MapCommand(ID_MYPLUGIN_UPGRADE_GROUP, &myplugin::OnUpgradeGroup);
+    MapCommand(ID_MYPLUGIN_UPGRADE_PLUGIN, &myplugin::OnUpgradePlugin);
+    MapCommand(ID_MYPLUGIN_ENABLE_PLUGIN, &myplugin::OnEnablePlugin);
+    MapCommand(ID_MYPLUGIN_DISABLE_PLUGIN, &myplugin::OnDisablePlugin);
+    MapCommand(ID_MYPLUGIN_DELETE_PLUGIN, &myplugin::OnDeletePlugin);
+    MapCommand(ID_MYPLUGIN_LIKE_PLUGIN, &myplugin::OnLikePlugin);
+}
+
+bool myplugin::OnInitDialog() {
+    Dialog::OnInitDialog();
+    ListAddStyles(IDC_MYPLUGIN_LIST, ListStyle::SingleSelection | ListStyle::ShowSelectionAlways |
+                                         ListStyle::GridLines | ListStyle::FullRowSelect);
+    int index = 0;
+    for (const Column& column : kColumns)
+        ListInsertColumn(IDC_MYPLUGIN_LIST, index++, column.heading, column.align, column.width);
+    RefreshList();
+    return true;
+}
+
+void myplugin::RefreshList() {
+    loading* notice = loading::Show(this);
+    const std::string_view setupMessage =
+        install::ManagerSetupMessage(registration::InspectRegistrationSetup(StartDirectory()));
+    if (!setupMessage.empty()) {
+        loading::Close(notice);
+        support::ShowMessage(setupMessage);
+        return;
+    }
+    env::EnvEntry environment = env::CurrentEnv;
+    environment.spath = StartDirectory();
+    install::ManagerList list;
+    RunWhileBusy([&] { list = install::ReadManagerList(environment); });
+    m_names = std::move(list.names);
+    ManagerEntries = std::move(list.entries);
+    ManagerRecords = std::move(list.records);
+    FillRows();
+    loading::Close(notice);
+    for (const std::string& failure : list.failures) support::ShowMessage(failure);
+}
+
+void myplugin::FillRows() {
+    ListDeleteAllRows(IDC_MYPLUGIN_LIST);
+    for (std::size_t d = 0; d < ManagerEntries.size(); ++d) {
+        const install::ManagerRowTexts texts =
+            install::RowTexts(d, ManagerEntries[d], ManagerRecords[d]);
+        const int row = ListInsertRow(IDC_MYPLUGIN_LIST, static_cast<int>(d), texts[0]);
+        for (std::size_t column = 1; column < texts.size(); ++column)
+            ListSetCell(IDC_MYPLUGIN_LIST, row, static_cast<int>(column), texts[column]);
+    }
+}
+
+std::optional<int> myplugin::SelectedRow() const {
+    const int row = ListSelectedRow(IDC_MYPLUGIN_LIST);
+    if (row < 0 || static_cast<std::size_t>(row) >= ManagerRecords.size() ||
+        static_cast<std::size_t>(row) >= ManagerEntries.size())
+        return std::nullopt;
+    return row;
+}
+
+void myplugin::OnListRightClick(const Notification& notification) {
+    if (notification.item == -1) return;
+    TrackPopupMenu(ManagerMenu(), 0, notification.screenX, notification.screenY);
+}
+
+void myplugin::OnRefresh() {
+    ListDeleteAllRows(IDC_MYPLUGIN_LIST);
+    RefreshList();
+}
+
+void myplugin::ShowIntroPage(bool group) {
+    const std::optional<int> row = SelectedRow();
+    if (!row) return;
+    const PluginRecord& record = RecordOf(*row);
+    if (record.plugin_id <= 0) {
+        support::ShowMessage("无法识别该插件");
+        return;
+    }
+    if (group)
+        ShowGroupPage(record.qun_id);
+    else
+        ShowPluginPage(record.plugin_id);
+}
+
+void myplugin::OnGroupIntro() { ShowIntroPage(true); }
+
+void myplugin::OnPluginIntro() { ShowIntroPage(false); }
+
+void myplugin::OnNewVersionNotes() {
+    const std::optional<int> row = SelectedRow();
+    if (!row) return;
+    const std::string& notes = RecordOf(*row).version_desc;
+    support::ShowMessage(notes.empty() ? std::string("暂无信息") : notes);
+}
+
+void myplugin::OnUpgradeGroup() {
+    const std::optional<int> row = SelectedRow();
+    if (!row) return;
+    const PluginRecord record = RecordOf(*row);
+    if (!install::IsRecognisedRecord(record)) {
+        support::ShowMessage(install::kUnrecognisedMessage);
+        return;
+    }
+    if (!registration::CheckRegistrationSetup(StartDirectory())) return;
+    if (!RunGroupInstall(*this, IDC_MYPLUGIN_LIST, kStatusColumn, *row, record)) return;
+    ListDeleteAllRows(IDC_MYPLUGIN_LIST);
+    RefreshList();
+}
+
+void myplugin::OnUpgradePlugin() {
+    const std::optional<int> row = SelectedRow();
+    if (!row) return;
+    const PluginRecord record = RecordOf(*row);
+    if (!install::IsRecognisedRecord(record)) {
+        support::ShowMessage(install::kUnrecognisedMessage);
+        return;
+    }
+    if (!registration::CheckRegistrationSetup(StartDirectory())) return;
+    switch (ChoosePluginInstall(record)) {
+        case install::PluginInstallChoice::InstallGroup:
+            OnUpgradeGroup();
+            break;
+        case install::PluginInstallChoice::InstallPlugin:
+            ListSetCell(IDC_MYPLUGIN_LIST, *row, kStatusColumn,
+                        install::FinalText(RunInstallDialog(record)));
+            break;
+        case install::PluginInstallChoice::Nothing:
+            break;
+    }
+}
+
+void myplugin::SetEnabled(bool enabled) {
+    const std::optional<int> row = SelectedRow();
+    if (!row || !registration::CheckRegistrationSetup(StartDirectory())) return;
+    if (!install::SetPluginEnabled(StartDirectory(), EntryOf(*row).name, enabled)) return;
+    ListSetCell(IDC_MYPLUGIN_LIST, *row, kStatusColumn,
+                enabled ? install::kEnabledText : install::kDisabledNowText);
+}
+
+void myplugin::OnEnablePlugin() { SetEnabled(true); }
+
+void myplugin::OnDisablePlugin() { SetEnabled(false); }
+
+void myplugin::OnDeletePlugin() {
+    const std::optional<int> row = SelectedRow();
+    if (!row) return;
+    const std::string name = EntryOf(*row).name;
+    if (!support::AskYesNo(install::DeleteQuestion(name))) return;
+    if (install::DeletePlugin(StartDirectory(), env::CurrentEnv.ppath, name, RecordOf(*row)))
+        ListSetCell(IDC_MYPLUGIN_LIST, *row, kStatusColumn, install::kDeletedText);
+}
+
+void myplugin::OnLikePlugin() {
+    const std::optional<int> row = SelectedRow();
+    if (!row) return;
+    const int pluginId = RecordOf(*row).plugin_id;
+    if (pluginId <= 0) {
+        support::ShowMessage("暂无法识别该插件");
+        return;
+    }
+    bool liked = false;
+    loading* notice = loading::Show(this);
+    RunWhileBusy([&] { liked = catalog::CatalogApi::Love(pluginId); });
+    loading::Close(notice);
+    if (liked) support::ShowMessage("设置成功");
+}
+
+void myplugin::OnUpgradeAll() {
+    std::vector<std::size_t> rows;
+    std::vector<std::string> names;
+    const int count = ListRowCount(IDC_MYPLUGIN_LIST);
+    for (int row = 0; row < count && static_cast<std::size_t>(row) < ManagerRecords.size(); ++row) {
+        if (ListCell(IDC_MYPLUGIN_LIST, row, kStatusColumn) != install::kUpgradableText) continue;
+        if (!install::IsRecognisedRecord(RecordOf(row))) continue;
+        rows.push_back(static_cast<std::size_t>(row));
+        names.push_back(DisplayName(static_cast<std::size_t>(row)));
+    }
+    if (rows.empty()) {
+        support::ShowMessage(install::kNothingToUpgradeMessage);
+        return;
+    }
+    if (!registration::CheckRegistrationSetup(StartDirectory())) return;
+    if (!support::AskYesNo(install::UpgradeAllQuestion(names))) return;
+
+    install::UpgradeAllSteps steps;
+    steps.setStatus = [this](std::size_t row, const std::string& text) {
+        ListSetCell(IDC_MYPLUGIN_LIST, static_cast<int>(row), kStatusColumn, text);
+    };
+    steps.installPlugin = RunInstallDialog;
+    steps.installGroup = UpgradeWholeGroup;
+    const install::UpgradeAllResult result =
+        install::RunUpgradeAll(install::PlanUpgradeAll(rows, ManagerRecords), steps);
+    ListDeleteAllRows(IDC_MYPLUGIN_LIST);
+    RefreshList();
+    support::ShowMessage(install::UpgradeAllSummary(result.upgraded, result.notUpgraded));
+}
+
+}  // namespace ui

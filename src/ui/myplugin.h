@@ -1,0 +1,51 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ui/framework/dialog.h"
+
+namespace ui {
+
+// The plug-in manager: every block registered in the current environment
+// beside the catalogue's newest version of it, with a context menu to read
+// its pages, upgrade, enable, disable, delete and like it, and a button that
+// upgrades every upgradable row.
+class myplugin : public framework::Dialog {
+  public:
+    myplugin();
+
+    // Reads the registration files and asks the catalogue again, then fills
+    // the list; the catalogue requests run with the windows kept painted.
+    void RefreshList();
+
+    static constexpr int kStatusColumn = 8;
+
+  protected:
+    bool OnInitDialog() override;
+
+  private:
+    void OnListRightClick(const framework::Notification& notification);
+    void OnRefresh();
+    void OnGroupIntro();
+    void OnPluginIntro();
+    void OnNewVersionNotes();
+    void OnUpgradeGroup();
+    void OnUpgradePlugin();
+    void OnEnablePlugin();
+    void OnDisablePlugin();
+    void OnDeletePlugin();
+    void OnLikePlugin();
+    void OnUpgradeAll();
+
+    // The selected row when it has its entry and record; nothing otherwise.
+    std::optional<int> SelectedRow() const;
+    void FillRows();
+    void SetEnabled(bool enabled);
+    void ShowIntroPage(bool group);
+
+    std::vector<std::string> m_names;
+};
+
+}  // namespace ui
