@@ -171,26 +171,6 @@ bool SetReadOnly(std::string_view path, bool readOnly) {
     return chmod(host.c_str(), mode) == 0;
 }
 
-std::optional<std::string> ReadFile(std::string_view path) {
-    auto stream = OpenForReading(path);
-    if (!stream) return std::nullopt;
-    std::string content;
-    char buffer[65536];
-    for (;;) {
-        const std::ptrdiff_t n = stream->Read(buffer, sizeof buffer);
-        if (n < 0) return std::nullopt;
-        if (n == 0) return content;
-        content.append(buffer, static_cast<size_t>(n));
-    }
-}
-
-bool WriteFile(std::string_view path, std::string_view bytes) {
-    auto stream = CreateForWriting(path);
-    if (!stream) return false;
-    const bool written = stream->Write(bytes);
-    return stream->Close() && written;
-}
-
 bool ReplaceFile(std::string_view path, std::string_view bytes) {
     const std::string host = HostPath(path);
     if (host.empty() || IsReadOnlyFile(host)) return false;
