@@ -205,29 +205,32 @@ void myplugin::OnNewVersionNotes() {
     support::ShowMessage(notes.empty() ? std::string("暂无信息") : notes);
 }
 
-void myplugin::OnUpgradeGroup() {
+// The selected row when its plug-in can be upgraded from the catalogue and the
+// registration files are in place; each refusal is told.
+std::optional<int> myplugin::RowToUpgrade() const {
     const std::optional<int> row = SelectedRow();
+    if (!row) return std::nullopt;
+    if (!install::IsRecognisedRecord(RecordOf(*row))) {
+        support::ShowMessage(install::kUnrecognisedMessage);
+        return std::nullopt;
+    }
+    if (!registration::CheckRegistrationSetup(StartDirectory())) return std::nullopt;
+    return row;
+}
+
+void myplugin::OnUpgradeGroup() {
+    const std::optional<int> row = RowToUpgrade();
     if (!row) return;
     const PluginRecord record = RecordOf(*row);
-    if (!install::IsRecognisedRecord(record)) {
-        support::ShowMessage(install::kUnrecognisedMessage);
-        return;
-    }
-    if (!registration::CheckRegistrationSetup(StartDirectory())) return;
     if (!RunGroupInstall(*this, IDC_MYPLUGIN_LIST, kStatusColumn, *row, record)) return;
     ListDeleteAllRows(IDC_MYPLUGIN_LIST);
     RefreshList();
 }
 
 void myplugin::OnUpgradePlugin() {
-    const std::optional<int> row = SelectedRow();
+    const std::optional<int> row = RowToUpgrade();
     if (!row) return;
     const PluginRecord record = RecordOf(*row);
-    if (!install::IsRecognisedRecord(record)) {
-        support::ShowMessage(install::kUnrecognisedMessage);
-        return;
-    }
-    if (!registration::CheckRegistrationSetup(StartDirectory())) return;
     switch (ChoosePluginInstall(record)) {
         case install::PluginInstallChoice::InstallGroup:
             OnUpgradeGroup();

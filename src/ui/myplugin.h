@@ -41,6 +41,7 @@ class myplugin : public framework::Dialog {
 
     // The selected row when it has its entry and record; nothing otherwise.
     std::optional<int> SelectedRow() const;
+    std::optional<int> RowToUpgrade() const;
     void FillRows();
     void SetEnabled(bool enabled);
     void ShowIntroPage(bool group);
