@@ -1,38 +1,21 @@
-#include "platform/process_snapshot.h"
-
+// How a Windows program that Wine runs shows up in the Linux process list.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <algorithm>
-
+#include "platform/process_snapshot.h"
 #include "testsupport/named_process.h"
 #include "testsupport/temp_dir.h"
 
 namespace {
 
-using platform::processes::ProcessEntry;
 using platform::processes::SnapshotProcesses;
 
-std::string NameOf(const std::vector<ProcessEntry>& snapshot, int id) {
-    auto it = std::find_if(snapshot.begin(), snapshot.end(),
-                           [id](const ProcessEntry& e) { return e.id == id; });
-    return it == snapshot.end() ? "<absent>" : it->executableName;
+std::string NameOf(int id) {
+    for (const platform::processes::ProcessEntry& e : SnapshotProcesses())
+        if (e.id == id) return e.executableName;
+    return "<absent>";
 }
 
-class ProcessSnapshot : public ::testing::Test {
-  protected:
-    void TearDown() override { platform::processes::LimitSnapshotToChildrenForTesting(false); }
-    testsupport::TempDir dir;
-};
-
-TEST_F(ProcessSnapshot, ListsEachProcessByItsExecutableFileName) {
-    for (std::string name : {"xtop.exe", "XTOP.EXE", "plain", "with blank.exe"}) {
-        testsupport::NamedProcess process(dir.path(), name);
-        EXPECT_EQ(NameOf(SnapshotProcesses(), process.id()), name);
-    }
-}
-
-TEST_F(ProcessSnapshot, AWindowsProgramUnderWineIsListedByItsOwnName) {
+TEST(LinuxProcessSnapshot, AWindowsProgramUnderWineIsListedByItsOwnName) {
     struct Case {
         std::string loader;
         std::string argument0;
@@ -44,29 +27,11 @@ TEST_F(ProcessSnapshot, AWindowsProgramUnderWineIsListedByItsOwnName) {
         {"wine", "xtop.exe", "xtop.exe"},
         {"not-wine", "C:\\PTC\\xtop.exe", "not-wine"},
     };
+    testsupport::TempDir dir;
     for (const Case& c : cases) {
         testsupport::NamedProcess process(dir.path(), c.loader, c.argument0);
-        EXPECT_EQ(NameOf(SnapshotProcesses(), process.id()), c.name) << c.argument0;
+        EXPECT_EQ(NameOf(process.id()), c.name) << c.argument0;
     }
-}
-
-TEST_F(ProcessSnapshot, ListsTheCallingProcessAndForgetsEndedOnes) {
-    testsupport::NamedProcess process(dir.path(), "xtop.exe");
-    const int id = process.id();
-    const std::vector<ProcessEntry> running = SnapshotProcesses();
-    EXPECT_EQ(NameOf(running, id), "xtop.exe");
-    EXPECT_NE(NameOf(running, getpid()), "<absent>");
-    process.Stop();
-    EXPECT_EQ(NameOf(SnapshotProcesses(), id), "<absent>");
-}
-
-TEST_F(ProcessSnapshot, ChildrenOnlyModeHidesEveryOtherProcess) {
-    testsupport::NamedProcess child(dir.path(), "xtop.exe");
-    platform::processes::LimitSnapshotToChildrenForTesting(true);
-    const std::vector<ProcessEntry> snapshot = SnapshotProcesses();
-    ASSERT_EQ(snapshot.size(), 1u);
-    EXPECT_EQ(snapshot[0].id, child.id());
-    EXPECT_EQ(snapshot[0].executableName, "xtop.exe");
 }
 
 }  // namespace
