@@ -1,7 +1,5 @@
 #include "catalog/qv_http_client.h"
 
-#include <unistd.h>
-
 #include "catalog/catalog_api.h"
 #include "catalog/catalog_test_env.h"
 #include "platform/files.h"
@@ -139,7 +137,8 @@ TEST_F(HttpClient, AnAnswerThatIsNoHtmlIsStoredInATemporaryFileUntilTheClientGoe
         const std::vector<std::filesystem::path> files = TempFiles();
         ASSERT_EQ(files.size(), 1u);
         EXPECT_EQ(testsupport::ReadHostFile(files[0]), "[1,2,3]");
-        EXPECT_EQ(platform::files::ToHostPath(client.GetDownloadFile()), files[0].string());
+        EXPECT_EQ(platform::files::ToHostPath(client.GetDownloadFile()),
+                  testsupport::Utf8(files[0]));
     }
     EXPECT_TRUE(TempFiles().empty());
 }
