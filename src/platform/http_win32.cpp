@@ -97,8 +97,12 @@ struct Request::State {
             if (!InternetSetOptionA(session, INTERNET_OPTION_PROXY, &proxy, sizeof proxy))
                 return FailWithLastError();
         }
-        if (!SetTimeout(session, INTERNET_OPTION_RECEIVE_TIMEOUT, options.receiveTimeoutMs) ||
-            !SetTimeout(session, INTERNET_OPTION_SEND_TIMEOUT, options.sendTimeoutMs))
+        return SetTimeouts(session);
+    }
+
+    bool SetTimeouts(HINTERNET handle) {
+        if (!SetTimeout(handle, INTERNET_OPTION_RECEIVE_TIMEOUT, options.receiveTimeoutMs) ||
+            !SetTimeout(handle, INTERNET_OPTION_SEND_TIMEOUT, options.sendTimeoutMs))
             return FailWithLastError();
         return true;
     }
@@ -124,7 +128,9 @@ struct Request::State {
         request = HttpOpenRequestA(connection, options.method.c_str(), url.object.c_str(),
                                    "HTTP/1.1", nullptr, nullptr, flags, 0);
         if (request == nullptr) return FailWithLastError();
-        return SetProxyCredentials();
+        // Windows hands the session's time-outs down to its requests, but not
+        // every WinINet does (Wine's requests keep none): the request gets its own.
+        return SetTimeouts(request) && SetProxyCredentials();
     }
 
     bool SendRequest() {

@@ -20,7 +20,7 @@ class CatalogTest : public ::testing::Test {
     CatalogTest() {
         std::filesystem::create_directories(moduleDir / "config");
         std::filesystem::create_directories(moduleDir / "temp");
-        platform::SetExecutableFolderForTesting(moduleDir.path().string());
+        platform::SetExecutableFolderForTesting(testsupport::Utf8(moduleDir.path()));
         catalog::SetCatalogHostForTesting(server.host());
     }
 

@@ -1,16 +1,13 @@
 #include "catalog/demo_catalog.h"
 
-#include <httplib.h>
 #include <json/json.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
+#include <cctype>
+#include <memory>
 #include <stdexcept>
 
-extern char** environ;
+#include "testsupport/loopback_http.h"
+#include "testsupport/temp_dir.h"
 
 namespace catalogtest {
 namespace {
@@ -53,16 +50,6 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-// Reads the server's first output line, which names its port.
-int ReadPort(int fd) {
-    std::string line;
-    char c = 0;
-    while (read(fd, &c, 1) == 1 && c != '\n') line += c;
-    const std::size_t colon = line.rfind(':');
-    if (colon == std::string::npos) return 0;
-    return std::atoi(line.c_str() + colon + 1);
-}
-
 }  // namespace
 
 std::string RecordedRequest::Path() const { return target.substr(0, target.find('?')); }
@@ -94,58 +81,21 @@ std::optional<std::string> FieldValue(const Fields& fields, std::string_view nam
 }
 
 DemoCatalog::DemoCatalog() {
-    std::string folder = (std::filesystem::temp_directory_path() / "qvx-catalog-XXXXXX").string();
-    if (mkdtemp(folder.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    logFolder_ = folder;
+    // The expected values come from the same sample data, sized by the same archives.
     catalogdemo::SetArchiveFolder(ArchiveFolder().string());
-
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) throw std::runtime_error("pipe failed");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-    posix_spawn_file_actions_addclose(&actions, pipeFds[1]);
-    std::string exe = CATALOG_DEMO_EXE;
-    std::string logArg = logFolder_.string();
-    char portFlag[] = "--port", zero[] = "0", logFlag[] = "--log-dir";
-    char* argv[] = {exe.data(), portFlag, zero, logFlag, logArg.data(), nullptr};
-    pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeFds[1]);
-    if (spawned != 0) {
-        close(pipeFds[0]);
-        throw std::runtime_error("cannot start " + exe);
-    }
-    pid_ = pid;
-    port_ = ReadPort(pipeFds[0]);
-    close(pipeFds[0]);
-    if (port_ <= 0) {
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-        throw std::runtime_error("catalog-demo did not start");
-    }
+    process_ = Start();
 }
 
-DemoCatalog::~DemoCatalog() {
-    if (pid_ > 0) {
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-    }
-    std::error_code ignored;
-    std::filesystem::remove_all(logFolder_, ignored);
-}
+DemoCatalog::~DemoCatalog() { Stop(process_); }
 
-std::string DemoCatalog::host() const { return "127.0.0.1:" + std::to_string(port_); }
+std::string DemoCatalog::host() const { return "127.0.0.1:" + std::to_string(port()); }
 std::string DemoCatalog::baseUrl() const { return "http://" + host(); }
 
 std::string DemoCatalog::Control(const std::string& pathAndQuery) const {
-    httplib::Client client("127.0.0.1", port_);
-    auto result = client.Get(pathAndQuery.c_str());
-    if (!result || result->status != 200)
+    const auto answer = testsupport::LoopbackGet(port(), pathAndQuery);
+    if (!answer || answer->status != 200)
         throw std::runtime_error("catalog-demo control request failed: " + pathAndQuery);
-    return result->body;
+    return answer->body;
 }
 
 std::vector<RecordedRequest> DemoCatalog::Requests() const {
@@ -193,11 +143,14 @@ void DemoCatalog::Reset() { Control("/control/reset"); }
 
 std::string DemoCatalog::Questions() const { return Control("/control/questions"); }
 
-std::filesystem::path DemoCatalog::ArchiveFolder() { return CATALOG_DEMO_ARCHIVE_DIR; }
+std::filesystem::path DemoCatalog::ArchiveFolder() {
+    return testsupport::HostPath(testsupport::U8(CATALOG_DEMO_ARCHIVE_DIR)).make_preferred();
+}
 
 std::filesystem::path DemoCatalog::ArchivePath(int attachmentId) {
     const catalogdemo::Attachment* attachment = catalogdemo::FindAttachment(attachmentId);
-    return attachment ? ArchiveFolder() / attachment->file : std::filesystem::path();
+    return attachment ? ArchiveFolder() / testsupport::HostPath(attachment->file)
+                      : std::filesystem::path();
 }
 
 }  // namespace catalogtest

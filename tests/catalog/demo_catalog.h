@@ -11,7 +11,9 @@
 #include "sample_catalog.h"  // catalogdemo:: sample data, for expected values
 
 // A demo catalogue server (tools/catalog-demo) of the test's own, started on a
-// free port of 127.0.0.1 when constructed and killed when destroyed.
+// free port of 127.0.0.1 when constructed and stopped when destroyed. The
+// server is the Linux program on both systems (Wine starts it for Windows
+// tests); the control requests are plain HTTP GETs.
 namespace catalogtest {
 
 using catalogdemo::Fields;
@@ -59,7 +61,7 @@ class DemoCatalog {
     DemoCatalog(const DemoCatalog&) = delete;
     DemoCatalog& operator=(const DemoCatalog&) = delete;
 
-    int port() const { return port_; }
+    int port() const { return process_.port; }
     // The catalogue host text to point the tool at: "127.0.0.1:PORT".
     std::string host() const;
     // "http://127.0.0.1:PORT"
@@ -72,18 +74,24 @@ class DemoCatalog {
     // The feedback received: one JSON object per line, UTF-8.
     std::string Questions() const;
 
-    const std::filesystem::path& logFolder() const { return logFolder_; }
-
     // The archives the server hands out (built with the server).
     static std::filesystem::path ArchiveFolder();
     static std::filesystem::path ArchivePath(int attachmentId);
 
   private:
+    // The running server: its port and what the system knows it by.
+    struct Process {
+        int port = 0;
+        long long id = -1;
+    };
+    // Each system starts and stops the server its own way; Start throws
+    // std::runtime_error when the server does not come up.
+    static Process Start();
+    static void Stop(const Process& process);
+
     std::string Control(const std::string& pathAndQuery) const;
 
-    int pid_ = -1;
-    int port_ = 0;
-    std::filesystem::path logFolder_;
+    Process process_;
 };
 
 // The first value of `name` in `fields`, or nothing.

@@ -1,11 +1,10 @@
 #include "catalog/qv_http_client.h"
 
-#include <unistd.h>
-
 #include "catalog/catalog_api.h"
 #include "catalog/catalog_test_env.h"
 #include "platform/files.h"
 #include "testsupport/free_port.h"
+#include "testsupport/wine.h"
 
 namespace {
 
@@ -139,7 +138,8 @@ TEST_F(HttpClient, AnAnswerThatIsNoHtmlIsStoredInATemporaryFileUntilTheClientGoe
         const std::vector<std::filesystem::path> files = TempFiles();
         ASSERT_EQ(files.size(), 1u);
         EXPECT_EQ(testsupport::ReadHostFile(files[0]), "[1,2,3]");
-        EXPECT_EQ(platform::files::ToHostPath(client.GetDownloadFile()), files[0].string());
+        EXPECT_EQ(platform::files::ToHostPath(client.GetDownloadFile()),
+                  testsupport::Utf8(files[0]));
     }
     EXPECT_TRUE(TempFiles().empty());
 }
@@ -164,6 +164,8 @@ TEST_F(HttpClient, ARefusedConnectionIsAConnectionError) {
 
 TEST_F(HttpClient, AConnectionDroppedMidBodyIsAFailureNotAShortAnswer) {
     for (const bool chunked : {false, true}) {
+        if (chunked && testsupport::RunningUnderWine())
+            GTEST_SKIP() << "Wine's WinINet ends a chunked body cut short as if it were whole";
         server.Reset();
         Misbehaviour rule;
         rule.target = "api";
@@ -199,8 +201,11 @@ TEST_F(HttpClient, FiveSecondsWithoutDataEndTheRequest) {
     QvHttpClient client;
     Prepare(client);
     EXPECT_FALSE(client.Request());
-    EXPECT_EQ(client.GetError(), "服务器连接错误！\r\n12002");
     EXPECT_EQ(client.GetStatusCode(), 0u);
+    if (testsupport::RunningUnderWine())
+        GTEST_SKIP() << "Wine's WinINet reports a time-out before the answer's headers as 12030 "
+                        "(connection aborted), not 12002";
+    EXPECT_EQ(client.GetError(), "服务器连接错误！\r\n12002");
 }
 
 TEST_F(HttpClient, ATextAnswerLargerThan64MiBIsRefused) {

@@ -1,15 +1,20 @@
 #include <winsock2.h>
 
 #include "testsupport/free_port.h"
+#include "testsupport/winsock_ready.h"
 
 namespace testsupport {
 
-int FreeLoopbackPort() {
+bool WinsockReady() {
     static const bool started = [] {
         WSADATA data{};
         return WSAStartup(MAKEWORD(2, 2), &data) == 0;
     }();
-    if (!started) return 0;
+    return started;
+}
+
+int FreeLoopbackPort() {
+    if (!WinsockReady()) return 0;
     const SOCKET s = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;

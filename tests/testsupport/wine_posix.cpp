@@ -1,0 +1,7 @@
+#include "testsupport/wine.h"
+
+namespace testsupport {
+
+bool RunningUnderWine() { return false; }
+
+}  // namespace testsupport
