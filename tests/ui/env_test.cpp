@@ -7,6 +7,7 @@
 #include "app/startup.h"
 #include "app/windows/install_windows.h"
 #include "env/env_store.h"
+#include "platform/process_snapshot.h"
 #include "platform/processor.h"
 #include "ui/env.h"
 #include "ui/resource_ids.h"
@@ -304,14 +305,19 @@ TEST_F(EnvWindow, AddingAndEditingThenClosingSavesNothing) {
     EXPECT_EQ(EnvFile(), before);
 }
 
-// The whole start-up with the real windows.
+// The whole start-up with the real windows. Only the test's own children count
+// as running programs: an xtop.exe of another test must not look like Creo.
 class StartupWithEnvWindow : public EnvWindow {
   protected:
     StartupWithEnvWindow() {
         previousSeams = app::GetStartupSeams();
         app::InstallWindows();
+        platform::processes::LimitSnapshotToChildrenForTesting(true);
     }
-    ~StartupWithEnvWindow() override { app::SetStartupSeams(previousSeams); }
+    ~StartupWithEnvWindow() override {
+        platform::processes::LimitSnapshotToChildrenForTesting(false);
+        app::SetStartupSeams(previousSeams);
+    }
     app::StartupSeams previousSeams;
 };
 
