@@ -45,3 +45,70 @@ if(QVX_BUILD_TESTS)
     endif()
   endforeach()
 endif()
+
+# libarchive for the test archiver (tools/archiver), from Debian's source
+# package `libarchive`, with liblzma (source package `xz-utils`; the demo 7z
+# archive is LZMA-compressed) and zlib (package `libz-mingw-w64-dev`). Both are
+# built at build time by their own CMake projects, as static libraries only:
+# no tools, no tests, no crypto, no XML. Without the sources, no archiver.
+set(QVX_LIBARCHIVE_SOURCE_DIR "" CACHE PATH "Unpacked libarchive sources (Debian source package libarchive)")
+set(QVX_XZ_SOURCE_DIR "" CACHE PATH "Unpacked xz sources (Debian source package xz-utils)")
+if(EXISTS "${QVX_LIBARCHIVE_SOURCE_DIR}/libarchive/archive.h" AND
+   EXISTS "${QVX_XZ_SOURCE_DIR}/src/liblzma/api/lzma.h")
+  include(ExternalProject)
+  find_library(QVX_ZLIB_STATIC NAMES libz.a REQUIRED)
+  find_path(QVX_ZLIB_INCLUDE_DIR zlib.h REQUIRED)
+  set(third_party "${CMAKE_BINARY_DIR}/third-party")
+  set(lzma_library "${third_party}/xz/liblzma.a")
+  set(libarchive_library "${third_party}/libarchive/libarchive/libarchive_static.a")
+  set(common_arguments
+    -DCMAKE_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE}
+    -DCMAKE_BUILD_TYPE=Release
+    -DCMAKE_C_COMPILER_LAUNCHER=${CMAKE_C_COMPILER_LAUNCHER}
+    -DBUILD_SHARED_LIBS=OFF)
+
+  ExternalProject_Add(qvx_liblzma_build
+    SOURCE_DIR "${QVX_XZ_SOURCE_DIR}"
+    PREFIX "${third_party}/xz-stamps"
+    BINARY_DIR "${third_party}/xz"
+    CMAKE_ARGS ${common_arguments}
+    BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target liblzma
+    INSTALL_COMMAND ""
+    BUILD_BYPRODUCTS "${lzma_library}")
+
+  set(libarchive_features)
+  foreach(feature OPENSSL MBEDTLS NETTLE CNG LIBB2 LZ4 LZO ZSTD BZip2 LIBXML2 EXPAT PCREPOSIX
+                  LIBGCC ICONV ACL XATTR TAR CPIO CAT TEST INSTALL WERROR)
+    list(APPEND libarchive_features -DENABLE_${feature}=OFF)
+  endforeach()
+  ExternalProject_Add(qvx_libarchive_build
+    SOURCE_DIR "${QVX_LIBARCHIVE_SOURCE_DIR}"
+    PREFIX "${third_party}/libarchive-stamps"
+    BINARY_DIR "${third_party}/libarchive"
+    DEPENDS qvx_liblzma_build
+    CMAKE_ARGS ${common_arguments} ${libarchive_features}
+      -DENABLE_ZLIB=ON -DZLIB_LIBRARY=${QVX_ZLIB_STATIC} -DZLIB_INCLUDE_DIR=${QVX_ZLIB_INCLUDE_DIR}
+      # Its check whether zlib was built with ZLIB_WINAPI runs a program, which
+      # a cross build cannot: Debian's zlib is built without it.
+      -DZLIB_WINAPI:BOOL=OFF -DZLIB_WINAPI_WITH_LIB=${QVX_ZLIB_STATIC}
+      -DPOSIX_REGEX_LIB=NONE
+      -DENABLE_LZMA=ON -DLIBLZMA_LIBRARY=${lzma_library}
+      -DLIBLZMA_INCLUDE_DIR=${QVX_XZ_SOURCE_DIR}/src/liblzma/api
+    BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target archive_static
+    INSTALL_COMMAND ""
+    BUILD_BYPRODUCTS "${libarchive_library}")
+
+  add_library(qvx_libarchive STATIC IMPORTED GLOBAL)
+  set_target_properties(qvx_libarchive PROPERTIES
+    IMPORTED_LOCATION "${libarchive_library}"
+    INTERFACE_INCLUDE_DIRECTORIES "${QVX_LIBARCHIVE_SOURCE_DIR}/libarchive"
+    INTERFACE_COMPILE_DEFINITIONS LIBARCHIVE_STATIC
+    INTERFACE_LINK_LIBRARIES "${lzma_library};${QVX_ZLIB_STATIC}")
+  add_dependencies(qvx_libarchive qvx_libarchive_build)
+  add_library(LibArchive::LibArchive ALIAS qvx_libarchive)
+  # find_package(LibArchive) then keeps this target.
+  set(LibArchive_INCLUDE_DIR "${QVX_LIBARCHIVE_SOURCE_DIR}/libarchive" CACHE PATH "" FORCE)
+  set(LibArchive_LIBRARY "${libarchive_library}" CACHE FILEPATH "" FORCE)
+else()
+  message(STATUS "QVX_LIBARCHIVE_SOURCE_DIR / QVX_XZ_SOURCE_DIR not set: no test archiver")
+endif()

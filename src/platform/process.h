@@ -25,4 +25,9 @@ std::vector<std::string> SplitCommandLine(std::string_view commandLine);
 // program ended by a signal exits with 128 + the signal's number.
 std::optional<int> RunAndWait(std::string_view commandLine);
 
+// The arguments this program was started with (GBK), without its name. On
+// Windows they are read from the wide command line, since `argv` holds them in
+// the system's ANSI code page; elsewhere `argv` is taken as it is.
+std::vector<std::string> ProgramArguments(int argc, char** argv);
+
 }  // namespace platform::process

@@ -44,4 +44,9 @@ std::optional<int> RunAndWait(std::string_view commandLine) {
     return WaitForExit(child);
 }
 
+std::vector<std::string> ProgramArguments(int argc, char** argv) {
+    if (argc < 1) return {};
+    return std::vector<std::string>(argv + 1, argv + argc);
+}
+
 }  // namespace platform::process

@@ -22,4 +22,10 @@ std::optional<int> RunAndWait(std::string_view commandLine) {
     return static_cast<int>(exitCode);
 }
 
+std::vector<std::string> ProgramArguments(int, char**) {
+    std::vector<std::string> arguments = SplitCommandLine(win32::GbkFromWide(GetCommandLineW()));
+    if (!arguments.empty()) arguments.erase(arguments.begin());
+    return arguments;
+}
+
 }  // namespace platform::process

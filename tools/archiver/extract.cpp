@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "entry_path.h"
+#include "extract_common.h"
 #include "platform/codepage.h"
 
 namespace archiver {
@@ -254,8 +255,6 @@ bool CopyData(archive* reader, archive_entry* entry, int fd, std::string& why) {
     return true;
 }
 
-enum class Outcome { Written, Kept, Skipped, Refused, Failed };
-
 class Extraction {
   public:
     Extraction(archive* reader, Destination& destination, ExtractReport& report)
@@ -264,26 +263,8 @@ class Extraction {
     void Entry(archive_entry* entry) {
         const std::string name = EntryNameToUtf8(archive_entry_pathname(entry));
         std::string why;
-        switch (Extract(entry, name, why)) {
-            case Outcome::Written:
-                ++report_.written;
-                break;
-            case Outcome::Kept:
-                ++report_.kept;
-                break;
-            case Outcome::Skipped:
-                ++report_.skipped;
-                report_.problems.push_back("skipped " + name + ": " + why);
-                break;
-            case Outcome::Refused:
-                ++report_.refused;
-                report_.problems.push_back("refused " + name + ": " + why);
-                break;
-            case Outcome::Failed:
-                ++report_.failed;
-                report_.problems.push_back("cannot extract " + name + ": " + why);
-                break;
-        }
+        const Outcome outcome = Extract(entry, name, why);
+        Record(report_, outcome, name, why);
     }
 
   private:
@@ -369,18 +350,8 @@ class Extraction {
     ExtractReport& report_;
 };
 
-struct ReaderDeleter {
-    void operator()(archive* reader) const { archive_read_free(reader); }
-};
-
-std::unique_ptr<archive, ReaderDeleter> OpenReader(const std::string& path) {
-    std::unique_ptr<archive, ReaderDeleter> reader(archive_read_new());
-    archive_read_support_filter_all(reader.get());
-    archive_read_support_format_zip(reader.get());
-    archive_read_support_format_7zip(reader.get());
-    archive_read_support_format_rar(reader.get());
-    archive_read_support_format_rar5(reader.get());
-    archive_read_support_format_tar(reader.get());
+Reader OpenReader(const std::string& path) {
+    Reader reader = NewReader();
     if (archive_read_open_filename(reader.get(), path.c_str(), 64 * 1024) != ARCHIVE_OK)
         return nullptr;
     return reader;
@@ -404,22 +375,7 @@ ExtractReport ExtractArchive(const std::string& archiveHostPath, const std::stri
     }
     Destination destination(std::move(root), overwrite);
     Extraction extraction(reader.get(), destination, report);
-    for (;;) {
-        archive_entry* entry = nullptr;
-        const int r = archive_read_next_header(reader.get(), &entry);
-        if (r == ARCHIVE_EOF) break;
-        if (r < ARCHIVE_WARN) {
-            const char* error = archive_error_string(reader.get());
-            report.archiveDamaged = true;
-            report.problems.push_back(std::string("the archive is damaged: ") +
-                                      (error ? error : "unreadable header"));
-            break;
-        }
-        report.archiveOpened = true;
-        extraction.Entry(entry);
-    }
-    // An archive that is read to its end without one entry is still a valid one.
-    if (!report.archiveDamaged) report.archiveOpened = true;
+    ForEachEntry(reader.get(), report, [&](archive_entry* entry) { extraction.Entry(entry); });
     return report;
 }
 

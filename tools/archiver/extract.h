@@ -26,6 +26,8 @@ struct ExtractReport {
 // that would land elsewhere are refused, link entries are skipped, no existing
 // link below the folder is followed (an entry whose path passes through one is
 // refused), and a file appears under its name only once it is written whole.
+// Host paths are UTF-8. Linux walks the folder with openat (extract.cpp); the
+// Windows build goes through the files stand-in (extract_portable.cpp).
 ExtractReport ExtractArchive(const std::string& archiveHostPath, const std::string& folderHostPath,
                              bool overwrite);
 

@@ -14,6 +14,7 @@
 #include "command_line.h"
 #include "extract.h"
 #include "platform/files.h"
+#include "platform/process.h"
 
 namespace {
 
@@ -21,6 +22,11 @@ enum ExitCode { kDone = 0, kIncomplete = 1, kBadArchive = 2, kBadCommandLine = 7
 
 void Say(bool quiet, const std::string& text) {
     if (!quiet) std::fprintf(stderr, "WinRAR.exe: %s\n", text.c_str());
+}
+
+// A host path from its UTF-8 text (a narrow path is in the ANSI code page on Windows).
+std::filesystem::path HostPath(const std::string& utf8) {
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
 }
 
 int Run(const archiver::Command& command) {
@@ -32,7 +38,8 @@ int Run(const archiver::Command& command) {
         return kBadArchive;
     }
     std::error_code error;
-    if (folderPath.empty() || (std::filesystem::create_directories(folderPath, error), error)) {
+    if (folderPath.empty() ||
+        (std::filesystem::create_directories(HostPath(folderPath), error), error)) {
         Say(command.quiet, "cannot create the folder " + folderPath);
         return kNoFolder;
     }
@@ -48,7 +55,7 @@ int Run(const archiver::Command& command) {
 int main(int argc, char** argv) {
     // Entry names are handled as UTF-8 on the host side.
     std::setlocale(LC_CTYPE, "C.UTF-8");
-    const std::vector<std::string> args(argv + 1, argv + argc);
+    const std::vector<std::string> args = platform::process::ProgramArguments(argc, argv);
     std::string error;
     const auto command = archiver::ParseCommandLine(args, error);
     if (!command) {
