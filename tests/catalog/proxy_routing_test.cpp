@@ -1,0 +1,48 @@
+// The proxy of `config\qvx.ini` carries every request, on both systems: the
+// demo catalogue answers requests in proxy form, so it stands in as the proxy
+// while the catalogue host itself cannot be reached.
+#include "catalog/catalog_api.h"
+#include "catalog/catalog_test_env.h"
+#include "catalog/qv_http_client.h"
+
+namespace {
+
+namespace api = catalog::CatalogApi;
+using catalog::PluginRecordList;
+
+// A name that never resolves: only a proxy can carry a request for it.
+const std::string kUnreachableHost = "catalogue.invalid";
+
+class ProxyRouting : public CatalogTest {
+  protected:
+    ProxyRouting() {
+        catalog::SetCatalogHostForTesting(kUnreachableHost);
+        WriteIni("[PROXY]\r\nADDR=127.0.0.1\r\nPORT=" + std::to_string(server.port()) + "\r\n");
+    }
+};
+
+TEST_F(ProxyRouting, ASearchGoesToTheProxyInProxyForm) {
+    PluginRecordList records;
+    ASSERT_TRUE(api::Search("", 64, "Creo7.0", records)) << testing::PrintToString(messages);
+    EXPECT_FALSE(records.empty());
+    EXPECT_TRUE(messages.empty());
+    const catalogtest::RecordedRequest request = OnlyRequest();
+    EXPECT_EQ(request.method, "POST");
+    EXPECT_EQ(request.target.rfind("http://" + kUnreachableHost + "/api/?", 0), 0u)
+        << request.target;
+}
+
+TEST_F(ProxyRouting, ADownloadGoesToTheProxyAndKeepsTheArchiveBytes) {
+    catalog::QvHttpClient client;
+    client.SetUrl(api::DownloadUrl(11));
+    ASSERT_TRUE(client.Request()) << client.GetError();
+    ASSERT_EQ(TempFiles().size(), 1u);
+    EXPECT_EQ(testsupport::ReadHostFile(TempFiles()[0]),
+              testsupport::ReadHostFile(catalogtest::DemoCatalog::ArchivePath(11)));
+    const catalogtest::RecordedRequest request = OnlyRequest();
+    EXPECT_EQ(request.method, "GET");
+    EXPECT_EQ(request.target.rfind("http://" + kUnreachableHost + "/api/?", 0), 0u)
+        << request.target;
+}
+
+}  // namespace
