@@ -65,7 +65,8 @@ class Request {
     std::uint32_t StatusCode() const;
     // A header of the answer (name without case), or nothing when absent.
     std::optional<std::string> Header(std::string_view name) const;
-    // Up to `size` bytes of the body; 0 at its end; -1 on a failure (see Error).
+    // Up to `size` bytes of the body, returned as soon as any has arrived; 0 at
+    // its end; -1 on a failure (see Error).
     // A body that ends before its announced length, or a broken chunked body,
     // is a failure, not an end.
     std::ptrdiff_t Read(char* buffer, std::size_t size);

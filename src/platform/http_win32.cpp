@@ -201,11 +201,20 @@ std::optional<std::string> Request::Header(std::string_view name) const {
     return state_->FindHeader(name);
 }
 
+// InternetReadFile alone waits until the whole buffer is filled: a slowly
+// arriving body would reach the caller (and the checks it makes between
+// reads) only in buffer-sized pieces. Waiting for what is available first
+// hands over each part as it arrives.
 std::ptrdiff_t Request::Read(char* buffer, std::size_t size) {
     if (state_->request == nullptr || state_->status == 0 || size == 0) return 0;
+    DWORD available = 0;
+    if (!InternetQueryDataAvailable(state_->request, &available, 0, 0)) {
+        state_->FailWithLastError();
+        return -1;
+    }
     DWORD read = 0;
-    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
-    if (!InternetReadFile(state_->request, buffer, chunk, &read)) {
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(size, available));
+    if (chunk > 0 && !InternetReadFile(state_->request, buffer, chunk, &read)) {
         state_->FailWithLastError();
         return -1;
     }
