@@ -15,6 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 using install::InstallOutcome;
 using installtest::Describe;
+using installtest::GbkName;
 using installtest::InstallRecorder;
 using installtest::InstallWorkerTest;
 using installtest::kMeasureAttachment;
@@ -82,8 +83,9 @@ TEST_F(InstallWorkerTest, FullInstallUnpacksAndRegisters) {
               "KB/s  " + kilobytes + (size >= 1024 ? "/" + kilobytes : ""));
 
     // The files, with their GBK names, under plug-in folder + group + plug-in.
-    EXPECT_TRUE(fs::is_regular_file(InstallFolder() / Utf8("说明.txt")));
-    EXPECT_TRUE(fs::is_regular_file(InstallFolder() / "x64" / (Utf8(record.plugin_name) + ".dll")));
+    EXPECT_TRUE(fs::is_regular_file(InstallFolder() / GbkName("说明.txt")));
+    EXPECT_TRUE(
+        fs::is_regular_file(InstallFolder() / "x64" / GbkName(record.plugin_name + ".dll")));
     EXPECT_TRUE(fs::is_directory(InstallFolder() / "text/chinese_cn"));
     // The block, with its instance id, is all of qvxreg.dat.
     const std::string block = ExpectedBlock();
@@ -103,7 +105,7 @@ TEST_F(InstallWorkerTest, InstallsIntoTheGivenEnvironmentNotTheCurrentOne) {
     env::CurrentEnv = {};
 
     ASSERT_EQ(outcome, InstallOutcome::Installed) << Dump();
-    EXPECT_TRUE(fs::is_regular_file(InstallFolder() / Utf8("说明.txt")));
+    EXPECT_TRUE(fs::is_regular_file(InstallFolder() / GbkName("说明.txt")));
     EXPECT_EQ(ReadHostFile(work / "start/qvxreg.dat"), ExpectedBlock());
     EXPECT_TRUE(fs::is_empty(work / "other"));
 }
@@ -114,13 +116,13 @@ TEST_F(InstallWorkerTest, UpgradeReplacesTheBlockWhereItStands) {
     const std::string after = "\r\nNAME last\r\nSTARTUP dll\r\nEND";
     WriteHostFile(work / "start/qvxreg.dat", before + after);
     // An old file of the plug-in is overwritten.
-    WriteHostFile(InstallFolder() / Utf8("说明.txt"), "old");
+    WriteHostFile(InstallFolder() / GbkName("说明.txt"), "old");
 
     ASSERT_EQ(RunWorker(), InstallOutcome::Installed) << Dump();
 
     EXPECT_EQ(ReadHostFile(work / "start/qvxreg.dat"),
               "NAME first\r\nSTARTUP dll\r\nEND\r\n" + ExpectedBlock() + after);
-    EXPECT_NE(ReadHostFile(InstallFolder() / Utf8("说明.txt")), "old");
+    EXPECT_NE(ReadHostFile(InstallFolder() / GbkName("说明.txt")), "old");
 }
 
 TEST_F(InstallWorkerTest, CancelBeforeTheFirstBlockKeepsNothing) {

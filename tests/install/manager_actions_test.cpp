@@ -5,8 +5,10 @@
 
 #include <filesystem>
 
+#include "platform/files.h"
 #include "registration/registration_file.h"
 #include "registration/registration_test_support.h"
+#include "testsupport/links.h"
 
 namespace {
 
@@ -119,7 +121,8 @@ TEST_F(ManagerActions, PluginFolderThatIsALinkGoesAsALink) {
     fs::create_directories(dir / "elsewhere/keep");
     testsupport::WriteHostFile(dir / "elsewhere/keep/file.txt", "keep");
     fs::create_directories(dir / "plugins/qvtools");
-    fs::create_directory_symlink(dir / "elsewhere", dir / "plugins/qvtools/qvmeasure");
+    if (!testsupport::CreateFolderLink(dir / "elsewhere", dir / "plugins/qvtools/qvmeasure"))
+        GTEST_SKIP() << "this system makes no symbolic links";
 
     EXPECT_TRUE(Delete(Record("qvtools", "qvmeasure")));
 
@@ -131,12 +134,14 @@ TEST_F(ManagerActions, PluginFolderThatIsALinkGoesAsALink) {
 TEST_F(ManagerActions, GroupFolderThatIsALinkKeepsEverything) {
     fs::create_directories(dir / "elsewhere/qvmeasure");
     testsupport::WriteHostFile(dir / "elsewhere/qvmeasure/file.txt", "keep");
-    fs::create_directory_symlink(dir / "elsewhere", dir / "plugins/qvtools");
+    if (!testsupport::CreateFolderLink(dir / "elsewhere", dir / "plugins/qvtools"))
+        GTEST_SKIP() << "this system makes no symbolic links";
 
     EXPECT_TRUE(Delete(Record("qvtools", "qvmeasure")));
 
     EXPECT_EQ(testsupport::ReadHostFile(dir / "elsewhere/qvmeasure/file.txt"), "keep");
-    EXPECT_TRUE(fs::is_symlink(dir / "plugins/qvtools"));
+    const auto group = platform::files::GetAttributes(Win("plugins\\qvtools"));
+    EXPECT_TRUE(group && group->link);
     EXPECT_FALSE(Registered("qvmeasure"));
 }
 

@@ -15,7 +15,9 @@ namespace {
 namespace fs = std::filesystem;
 using installtest::ChecksumList;
 using installtest::Names;
+using testsupport::HostPath;
 using testsupport::ReadHostFile;
+using testsupport::Utf8;
 using testsupport::WriteHostFile;
 
 class PluginFolderUpdateTest : public ::testing::Test {
@@ -23,11 +25,11 @@ class PluginFolderUpdateTest : public ::testing::Test {
     fs::path Plugin() const { return plugins / "group/plugin"; }
     fs::path Group() const { return plugins / "group"; }
     fs::path Staged(const fs::path& relative) const {
-        return fs::path(platform::files::ToHostPath(update.StagingFolder())) / relative;
+        return HostPath(platform::files::ToHostPath(update.StagingFolder())) / relative;
     }
 
     testsupport::TempDir plugins;
-    install::PluginFolderUpdate update{platform::files::ToWindowsPath(plugins.path().string()),
+    install::PluginFolderUpdate update{platform::files::ToWindowsPath(Utf8(plugins.path())),
                                        "group", "plugin"};
 };
 
@@ -54,6 +56,9 @@ TEST_F(PluginFolderUpdateTest, AppliedFilesReplaceTheirsAndOthersStay) {
 TEST_F(PluginFolderUpdateTest, ConflictPutsEverythingBack) {
     for (const bool fileOverFolder : {true, false}) {
         SCOPED_TRACE(fileOverFolder ? "file over folder" : "folder over file");
+        // The case before left a read-only file, which Windows will not remove.
+        std::error_code ignored;
+        fs::permissions(Plugin() / "a.txt", fs::perms::owner_write, fs::perm_options::add, ignored);
         fs::remove_all(Group());
         WriteHostFile(Plugin() / "a.txt", "old a");
         fs::permissions(Plugin() / "a.txt", fs::perms::owner_read);
@@ -61,9 +66,9 @@ TEST_F(PluginFolderUpdateTest, ConflictPutsEverythingBack) {
         WriteHostFile(fileOverFolder ? Plugin() / "c/inside.txt" : Plugin() / "c", "old c");
         const auto before = ChecksumList(Plugin());
         install::PluginFolderUpdate conflicting(
-            platform::files::ToWindowsPath(plugins.path().string()), "group", "plugin");
+            platform::files::ToWindowsPath(Utf8(plugins.path())), "group", "plugin");
         ASSERT_TRUE(conflicting.Prepare());
-        const fs::path staging = platform::files::ToHostPath(conflicting.StagingFolder());
+        const fs::path staging = HostPath(platform::files::ToHostPath(conflicting.StagingFolder()));
         WriteHostFile(staging / "a.txt", "new a");
         WriteHostFile(staging / "sub/b.txt", "new b");
         WriteHostFile(staging / "sub/new.txt", "new");
@@ -93,7 +98,7 @@ TEST_F(PluginFolderUpdateTest, StagingNamesInUseAreLeftAlone) {
     const auto before = ChecksumList(Group());
     ASSERT_TRUE(update.Prepare());
     EXPECT_EQ(
-        fs::path(platform::files::ToHostPath(update.StagingFolder())).parent_path().filename(),
+        HostPath(platform::files::ToHostPath(update.StagingFolder())).parent_path().filename(),
         "~qvx3.new");
     WriteHostFile(Staged("a.txt"), "new a");
 

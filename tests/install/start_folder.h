@@ -30,7 +30,7 @@ class StartFolder {
 
   public:
     // The start directory as the program writes it, with its final backslash.
-    const std::string spath = platform::files::ToWindowsPath(dir_.path().string()) + "\\";
+    const std::string spath = platform::files::ToWindowsPath(testsupport::Utf8(dir_.path())) + "\\";
 };
 
 }  // namespace installtest

@@ -15,6 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 using install::InstallOutcome;
 using installtest::ChecksumList;
+using installtest::GbkName;
 using installtest::InstallRecorder;
 using installtest::InstallWorkerTest;
 using installtest::Names;
@@ -98,8 +99,8 @@ class FailedInstall : public installtest::InstallWorkerTest,
     // itself (one of them read-only), and its block.
     void InstallOldVersion() {
         WriteHostFile(InstallFolder() / "readme.txt", "old readme");
-        WriteHostFile(InstallFolder() / Utf8("说明.txt"), "old description");
-        WriteHostFile(InstallFolder() / "x64" / (Utf8(record.plugin_name) + ".dll"), "old dll");
+        WriteHostFile(InstallFolder() / GbkName("说明.txt"), "old description");
+        WriteHostFile(InstallFolder() / "x64" / GbkName(record.plugin_name + ".dll"), "old dll");
         WriteHostFile(InstallFolder() / "settings.ini", "written by the plug-in");
         WriteHostFile(InstallFolder() / "licence.key", "read-only");
         fs::permissions(InstallFolder() / "licence.key", fs::perms::owner_read);
@@ -202,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(EveryStep, FailedInstall,
 // files replace theirs, every other file of the folder stays, and nothing of
 // the install is left beside the folder.
 TEST_F(InstallWorkerTest, UpgradeReplacesArchiveFilesAndKeepsTheOthers) {
-    const fs::path description = InstallFolder() / Utf8("说明.txt");
+    const fs::path description = InstallFolder() / GbkName("说明.txt");
     WriteHostFile(description, "old description");
     WriteHostFile(InstallFolder() / "settings.ini", "written by the plug-in");
     fs::permissions(InstallFolder() / "settings.ini", fs::perms::owner_read);
@@ -211,7 +212,8 @@ TEST_F(InstallWorkerTest, UpgradeReplacesArchiveFilesAndKeepsTheOthers) {
 
     EXPECT_NE(ReadHostFile(description), "old description");
     EXPECT_EQ(ReadHostFile(InstallFolder() / "settings.ini"), "written by the plug-in");
-    EXPECT_TRUE(fs::is_regular_file(InstallFolder() / "x64" / (Utf8(record.plugin_name) + ".dll")));
+    EXPECT_TRUE(
+        fs::is_regular_file(InstallFolder() / "x64" / GbkName(record.plugin_name + ".dll")));
     EXPECT_EQ(Names(InstallFolder().parent_path()),
               std::set<std::string>{Utf8(record.plugin_name)});
     EXPECT_EQ(ReadHostFile(work / "start/qvxreg.dat"), ExpectedBlock());

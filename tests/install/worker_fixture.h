@@ -35,8 +35,11 @@ using testsupport::WriteHostFile;
 inline constexpr int kMeasureAttachment = 11;  // qvmeasure.zip: GBK names, 说明.txt among them
 
 inline std::string WindowsFolder(const fs::path& host) {
-    return platform::files::ToWindowsPath(host.string()) + "\\";
+    return platform::files::ToWindowsPath(testsupport::Utf8(host)) + "\\";
 }
+
+// The host path of a GBK name, as the program names it on disk.
+inline fs::path GbkName(const std::string& gbk) { return testsupport::HostPath(Utf8(gbk)); }
 
 // The sample plug-in whose current version is packed in `attachmentId`, as
 // the catalogue sends it.
@@ -107,7 +110,7 @@ inline std::string StoredZip(const std::vector<std::pair<std::string, std::strin
 class InstallWorkerTest : public CatalogTest {
   protected:
     InstallWorkerTest() {
-        fs::copy_file(fs::path(QVX_BINARY_DIR) / "tools/archiver/WinRAR.exe",
+        fs::copy_file(testsupport::HostPath(testsupport::U8(QVX_ARCHIVER_PATH)),
                       moduleDir / "WinRAR.exe");
         fs::create_directories(work / "start");
         fs::create_directories(work / "plugins");
@@ -137,7 +140,7 @@ class InstallWorkerTest : public CatalogTest {
     }
 
     fs::path InstallFolder() const {
-        return work / "plugins" / Utf8(record.qun_name) / Utf8(record.plugin_name);
+        return work / "plugins" / GbkName(record.qun_name) / GbkName(record.plugin_name);
     }
 
     std::string ExpectedBlock() const {
