@@ -86,17 +86,17 @@ struct Request::State {
                                   static_cast<DWORD>(text.size() + 1)) != 0;
     }
 
+    // A proxy is named when the session opens, with no bypass list: the same
+    // as setting INTERNET_OPTION_PROXY on the session afterwards, which not
+    // every WinINet accepts on a session handle (Wine's refuses it).
     bool OpenSession() {
-        session = InternetOpenA(kAgentName, INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0);
-        if (session == nullptr) return FailWithLastError();
         if (options.proxy) {
-            INTERNET_PROXY_INFO proxy{};
-            proxy.dwAccessType = INTERNET_OPEN_TYPE_PROXY;
-            proxy.lpszProxy = options.proxy->server.c_str();
-            proxy.lpszProxyBypass = nullptr;
-            if (!InternetSetOptionA(session, INTERNET_OPTION_PROXY, &proxy, sizeof proxy))
-                return FailWithLastError();
+            session = InternetOpenA(kAgentName, INTERNET_OPEN_TYPE_PROXY,
+                                    options.proxy->server.c_str(), nullptr, 0);
+        } else {
+            session = InternetOpenA(kAgentName, INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0);
         }
+        if (session == nullptr) return FailWithLastError();
         return SetTimeouts(session);
     }
 

@@ -13,6 +13,14 @@ using catalog::PluginRecordList;
 // A name that never resolves: only a proxy can carry a request for it.
 const std::string kUnreachableHost = "catalogue.invalid";
 
+// Whether `target` is in proxy form for the unreachable host's catalogue
+// address; the port may be named or left out.
+bool IsProxyFormForCatalogue(const std::string& target) {
+    for (const std::string& authority : {kUnreachableHost, kUnreachableHost + ":80"})
+        if (target.rfind("http://" + authority + "/api/?", 0) == 0) return true;
+    return false;
+}
+
 class ProxyRouting : public CatalogTest {
   protected:
     ProxyRouting() {
@@ -28,8 +36,7 @@ TEST_F(ProxyRouting, ASearchGoesToTheProxyInProxyForm) {
     EXPECT_TRUE(messages.empty());
     const catalogtest::RecordedRequest request = OnlyRequest();
     EXPECT_EQ(request.method, "POST");
-    EXPECT_EQ(request.target.rfind("http://" + kUnreachableHost + "/api/?", 0), 0u)
-        << request.target;
+    EXPECT_TRUE(IsProxyFormForCatalogue(request.target)) << request.target;
 }
 
 TEST_F(ProxyRouting, ADownloadGoesToTheProxyAndKeepsTheArchiveBytes) {
@@ -41,8 +48,7 @@ TEST_F(ProxyRouting, ADownloadGoesToTheProxyAndKeepsTheArchiveBytes) {
               testsupport::ReadHostFile(catalogtest::DemoCatalog::ArchivePath(11)));
     const catalogtest::RecordedRequest request = OnlyRequest();
     EXPECT_EQ(request.method, "GET");
-    EXPECT_EQ(request.target.rfind("http://" + kUnreachableHost + "/api/?", 0), 0u)
-        << request.target;
+    EXPECT_TRUE(IsProxyFormForCatalogue(request.target)) << request.target;
 }
 
 }  // namespace

@@ -269,34 +269,12 @@ class Extraction {
 
   private:
     Outcome Extract(archive_entry* entry, const std::string& name, std::string& why) {
-        const auto components = SafeEntryComponents(name);
-        if (!components) {
-            why = "it would land outside the folder";
-            return Outcome::Refused;
-        }
-        const bool isFolder = archive_entry_filetype(entry) == AE_IFDIR;
-        if (components->empty()) {
-            // "./" and the like: the folder itself.
-            if (isFolder) return Outcome::Kept;
-            why = "it has no name";
-            return Outcome::Refused;
-        }
-        // Windows plug-ins have no use for links, and a link, or a chain of
-        // them, could lead a later entry or the plug-in itself out of the folder.
-        if (archive_entry_hardlink(entry) != nullptr || archive_entry_filetype(entry) == AE_IFLNK) {
-            why = "links are not extracted";
-            return Outcome::Skipped;
-        }
-        switch (archive_entry_filetype(entry)) {
-            case AE_IFDIR:
-                return destination_.MakeFolder(*components, why) ? Outcome::Written
+        EntryPlan plan = PlanEntry(entry, name, why);
+        if (plan.decided) return *plan.decided;
+        if (plan.isFolder)
+            return destination_.MakeFolder(plan.components, why) ? Outcome::Written
                                                                  : Outcome::Failed;
-            case AE_IFREG:
-                return File(entry, *components, why);
-            default:
-                why = "it is not a file or folder";
-                return Outcome::Refused;
-        }
+        return File(entry, plan.components, why);
     }
 
     // Where a new file or link for `components` goes (its folder and its name

@@ -1,5 +1,7 @@
 #include "extract_common.h"
 
+#include "entry_path.h"
+
 namespace archiver {
 
 Reader NewReader() {
@@ -35,6 +37,45 @@ void Record(ExtractReport& report, Outcome outcome, const std::string& name,
             report.problems.push_back("cannot extract " + name + ": " + why);
             break;
     }
+}
+
+namespace {
+
+EntryPlan Decided(Outcome outcome) {
+    EntryPlan plan;
+    plan.decided = outcome;
+    return plan;
+}
+
+}  // namespace
+
+EntryPlan PlanEntry(archive_entry* entry, const std::string& name, std::string& why) {
+    auto components = SafeEntryComponents(name);
+    if (!components) {
+        why = "it would land outside the folder";
+        return Decided(Outcome::Refused);
+    }
+    const bool isFolder = archive_entry_filetype(entry) == AE_IFDIR;
+    if (components->empty()) {
+        // "./" and the like: the folder itself.
+        if (isFolder) return Decided(Outcome::Kept);
+        why = "it has no name";
+        return Decided(Outcome::Refused);
+    }
+    // Windows plug-ins have no use for links, and a link, or a chain of
+    // them, could lead a later entry or the plug-in itself out of the folder.
+    if (archive_entry_hardlink(entry) != nullptr || archive_entry_filetype(entry) == AE_IFLNK) {
+        why = "links are not extracted";
+        return Decided(Outcome::Skipped);
+    }
+    if (!isFolder && archive_entry_filetype(entry) != AE_IFREG) {
+        why = "it is not a file or folder";
+        return Decided(Outcome::Refused);
+    }
+    EntryPlan plan;
+    plan.isFolder = isFolder;
+    plan.components = std::move(*components);
+    return plan;
 }
 
 void ForEachEntry(archive* reader, ExtractReport& report,

@@ -5,7 +5,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "extract.h"
 #include "extract_outcome.h"
@@ -27,5 +29,18 @@ Reader NewReader();
 // the report whether the archive was read to its end.
 void ForEachEntry(archive* reader, ExtractReport& report,
                   const std::function<void(archive_entry*)>& extract);
+
+// What is to be done with one entry: a folder or a file to make at
+// `components` (the entry's name, checked), or its outcome decided already
+// (the folder itself kept; a link skipped; a name or kind refused).
+struct EntryPlan {
+    std::optional<Outcome> decided;
+    bool isFolder = false;
+    std::vector<std::string> components;
+};
+
+// Checks the entry named `name` (UTF-8); `why` says why when it is decided
+// as anything but kept.
+EntryPlan PlanEntry(archive_entry* entry, const std::string& name, std::string& why);
 
 }  // namespace archiver

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "destination_folder.h"
-#include "entry_path.h"
 #include "extract.h"
 #include "extract_common.h"
 #include "platform/codepage.h"
@@ -67,29 +66,10 @@ std::optional<std::string> GbkName(std::string_view utf8) {
 
 Outcome Extract(archive* reader, archive_entry* entry, const std::string& name,
                 DestinationFolder& destination, std::string& why) {
-    const auto components = SafeEntryComponents(name);
-    if (!components) {
-        why = "it would land outside the folder";
-        return Outcome::Refused;
-    }
-    const bool isFolder = archive_entry_filetype(entry) == AE_IFDIR;
-    if (components->empty()) {
-        // "./" and the like: the folder itself.
-        if (isFolder) return Outcome::Kept;
-        why = "it has no name";
-        return Outcome::Refused;
-    }
-    // Windows plug-ins have no use for links.
-    if (archive_entry_hardlink(entry) != nullptr || archive_entry_filetype(entry) == AE_IFLNK) {
-        why = "links are not extracted";
-        return Outcome::Skipped;
-    }
-    if (!isFolder && archive_entry_filetype(entry) != AE_IFREG) {
-        why = "it is not a file or folder";
-        return Outcome::Refused;
-    }
+    const EntryPlan plan = PlanEntry(entry, name, why);
+    if (plan.decided) return *plan.decided;
     std::vector<std::string> names;
-    for (const std::string& component : *components) {
+    for (const std::string& component : plan.components) {
         auto gbk = GbkName(component);
         if (!gbk) {
             why = "its name has characters that code page 936 lacks";
@@ -97,7 +77,7 @@ Outcome Extract(archive* reader, archive_entry* entry, const std::string& name,
         }
         names.push_back(std::move(*gbk));
     }
-    if (isFolder) return destination.Folder(names, why) ? Outcome::Written : Outcome::Failed;
+    if (plan.isFolder) return destination.Folder(names, why) ? Outcome::Written : Outcome::Failed;
     const std::string fileName = names.back();
     names.pop_back();
     const auto folder = destination.Folder(names, why);
