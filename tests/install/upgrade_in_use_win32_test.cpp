@@ -1,16 +1,14 @@
 // An upgrade while Creo runs the plug-in: Windows refuses to move a file that
 // another program holds open, and the upgrade then leaves the old version.
-#include <windows.h>
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <memory>
 #include <set>
 #include <string>
 
 #include "install/folder_checksums.h"
 #include "install/worker_fixture.h"
+#include "testsupport/file_in_use.h"
 
 namespace {
 
@@ -24,15 +22,6 @@ using installtest::Names;
 using testsupport::ReadHostFile;
 using testsupport::WriteHostFile;
 
-// Holds a file open as a program that loaded it does: others may read it,
-// but neither write, rename nor delete it.
-std::shared_ptr<void> HoldInUse(const fs::path& path) {
-    HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                0, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) return nullptr;
-    return std::shared_ptr<void>(handle, CloseHandle);
-}
-
 TEST_F(InstallWorkerTest, UpgradeOfAPluginInUseLeavesTheOldVersion) {
     const fs::path dll = InstallFolder() / "x64" / GbkName(record.plugin_name + ".dll");
     WriteHostFile(InstallFolder() / GbkName("说明.txt"), "old description");
@@ -45,7 +34,7 @@ TEST_F(InstallWorkerTest, UpgradeOfAPluginInUseLeavesTheOldVersion) {
         "name " + record.plugin_name + "\r\nSTARTUP dll\r\nEXEC_FILE old.dll\r\nend";
     WriteHostFile(work / "start/qvxreg.dat", registration);
     const auto before = ChecksumList(InstallFolder());
-    const auto inUse = HoldInUse(dll);
+    const auto inUse = testsupport::HoldFileInUse(dll);
     ASSERT_TRUE(inUse);
 
     EXPECT_EQ(RunWorker(), InstallOutcome::Aborted) << Dump();

@@ -1,0 +1,14 @@
+#include <windows.h>
+
+#include "testsupport/file_in_use.h"
+
+namespace testsupport {
+
+std::shared_ptr<void> HoldFileInUse(const std::filesystem::path& path) {
+    HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                0, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return nullptr;
+    return std::shared_ptr<void>(handle, CloseHandle);
+}
+
+}  // namespace testsupport
