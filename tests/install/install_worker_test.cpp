@@ -14,7 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using install::InstallOutcome;
-using installtest::Describe;
 using installtest::GbkName;
 using installtest::InstallRecorder;
 using installtest::InstallWorkerTest;
