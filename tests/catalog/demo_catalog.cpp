@@ -136,6 +136,7 @@ void DemoCatalog::Misbehave(const Misbehaviour& rule) {
     if (rule.body) query += "&body=" + PercentEncode(*rule.body);
     if (!rule.contentType.empty()) query += "&content_type=" + PercentEncode(rule.contentType);
     if (!rule.location.empty()) query += "&location=" + PercentEncode(rule.location);
+    if (!rule.proxyAuth.empty()) query += "&proxy_auth=" + PercentEncode(rule.proxyAuth);
     Control(query);
 }
 

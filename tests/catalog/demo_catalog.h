@@ -51,7 +51,8 @@ struct Misbehaviour {
     int chunkDelayMs = 0;
     long long pauseAfter = -1;
     int pauseMs = 0;
-    int times = 0;  // 0: until Reset
+    std::string proxyAuth;  // "user:password" a request in proxy form must give (else 407)
+    int times = 0;          // 0: until Reset
 };
 
 class DemoCatalog {

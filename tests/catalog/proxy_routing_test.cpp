@@ -25,8 +25,30 @@ class ProxyRouting : public CatalogTest {
   protected:
     ProxyRouting() {
         catalog::SetCatalogHostForTesting(kUnreachableHost);
-        WriteIni("[PROXY]\r\nADDR=127.0.0.1\r\nPORT=" + std::to_string(server.port()) + "\r\n");
+        WriteIni(ProxySection());
     }
+
+    std::string ProxySection() const {
+        return "[PROXY]\r\nADDR=127.0.0.1\r\nPORT=" + std::to_string(server.port()) + "\r\n";
+    }
+};
+
+// The proxy wants user "qvx" with password "s3cret", and refuses (407) and
+// passes on nothing without them.
+class ProxyAuthentication : public ProxyRouting {
+  protected:
+    ProxyAuthentication() {
+        catalogtest::Misbehaviour rule;
+        rule.proxyAuth = "qvx:s3cret";
+        server.Misbehave(rule);
+    }
+
+    void WriteCredentials(const std::string& password) {
+        WriteIni(ProxySection() + "USER=qvx\r\nPASS=" + password + "\r\n");
+    }
+
+    // "qvx:s3cret" in the Basic scheme.
+    static constexpr const char* kRightCredentials = "Basic cXZ4OnMzY3JldA==";
 };
 
 TEST_F(ProxyRouting, ASearchGoesToTheProxyInProxyForm) {
@@ -49,6 +71,39 @@ TEST_F(ProxyRouting, ADownloadGoesToTheProxyAndKeepsTheArchiveBytes) {
     const catalogtest::RecordedRequest request = OnlyRequest();
     EXPECT_EQ(request.method, "GET");
     EXPECT_TRUE(IsProxyFormForCatalogue(request.target)) << request.target;
+}
+
+TEST_F(ProxyAuthentication, ASearchGivesTheProxyUserAndPassword) {
+    WriteCredentials("s3cret");
+    PluginRecordList records;
+    ASSERT_TRUE(api::Search("", 64, "Creo7.0", records)) << testing::PrintToString(messages);
+    EXPECT_FALSE(records.empty());
+    EXPECT_TRUE(messages.empty());
+    const catalogtest::RecordedRequest request = OnlyRequest();
+    EXPECT_TRUE(IsProxyFormForCatalogue(request.target)) << request.target;
+    EXPECT_EQ(request.Header("Proxy-Authorization"), kRightCredentials);
+}
+
+TEST_F(ProxyAuthentication, ADownloadGivesTheProxyUserAndPassword) {
+    WriteCredentials("s3cret");
+    catalog::QvHttpClient client;
+    client.SetUrl(api::DownloadUrl(11));
+    ASSERT_TRUE(client.Request()) << client.GetError();
+    ASSERT_EQ(TempFiles().size(), 1u);
+    EXPECT_EQ(testsupport::ReadHostFile(TempFiles()[0]),
+              testsupport::ReadHostFile(catalogtest::DemoCatalog::ArchivePath(11)));
+    const catalogtest::RecordedRequest request = OnlyRequest();
+    EXPECT_EQ(request.method, "GET");
+    EXPECT_EQ(request.Header("Proxy-Authorization"), kRightCredentials);
+}
+
+TEST_F(ProxyAuthentication, AWrongPasswordIsTheProxysRefusalToldOnce) {
+    WriteCredentials("wrong");
+    PluginRecordList records;
+    EXPECT_FALSE(api::Search("", 64, "Creo7.0", records));
+    EXPECT_TRUE(records.empty());
+    EXPECT_EQ(messages, std::vector<std::string>{"error 407 : 错误码：407"});
+    EXPECT_TRUE(server.Requests().empty());
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "json_text.h"
 #include "misbehaviour.h"
 #include "pages.h"
+#include "proxy_auth.h"
 #include "sample_catalog.h"
 
 namespace catalogdemo {
@@ -240,14 +241,29 @@ struct DemoServer::State {
         }
     }
 
+    // As a proxy that wants credentials, refuses a request in proxy form that
+    // lacks them, before passing anything on: a refused request is not recorded.
+    static bool RefusedAsProxy(const httplib::Request& req, httplib::Response& res,
+                               const std::optional<Misbehaviour>& rule) {
+        if (!rule || rule->proxyAuth.empty() || !IsProxyForm(req.target)) return false;
+        if (GivesBasicCredentials(req.get_header_value("Proxy-Authorization"), rule->proxyAuth))
+            return false;
+        res.status = 407;
+        res.set_header("Proxy-Authenticate", BasicChallenge());
+        res.set_content("<html><body>proxy authentication required</body></html>",
+                        "text/html; charset=utf-8");
+        return true;
+    }
+
     void HandleApi(const httplib::Request& req, httplib::Response& res) {
-        Record(req);
         const Fields query = ParseFields(Query(req.target));
         const bool post = req.method == "POST";
         const Fields form = post ? ParseFields(req.body) : Fields{};
         const std::string method = FieldOr(post ? form : query, "method");
         const std::string kind = method == "download" ? "download" : "api";
         const std::optional<Misbehaviour> rule = misbehaviour.Take(kind, method);
+        if (RefusedAsProxy(req, res, rule)) return;
+        Record(req);
         if (rule && rule->delayMs > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(rule->delayMs));
 
@@ -264,8 +280,9 @@ struct DemoServer::State {
     }
 
     void HandlePage(const httplib::Request& req, httplib::Response& res) {
-        Record(req);
         const std::optional<Misbehaviour> rule = misbehaviour.Take("page", "");
+        if (RefusedAsProxy(req, res, rule)) return;
+        Record(req);
         if (rule && rule->delayMs > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(rule->delayMs));
         Deliver(res, Exhibition(ParseFields(Query(req.target))), rule);

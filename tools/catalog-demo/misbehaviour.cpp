@@ -34,6 +34,7 @@ Misbehaviour ParseMisbehaviour(const std::multimap<std::string, std::string>& pa
     rule.chunkDelayMs = static_cast<int>(Number(params, "chunk_delay_ms", 0));
     rule.pauseAfter = Number(params, "pause_after", -1);
     rule.pauseMs = static_cast<int>(Number(params, "pause_ms", 0));
+    if (const std::string* auth = Param(params, "proxy_auth")) rule.proxyAuth = *auth;
     rule.times = static_cast<int>(Number(params, "times", 0));
     return rule;
 }
