@@ -18,6 +18,7 @@
 #include "ui/install_commands.h"
 #include "ui/loading.h"
 #include "ui/manager_results.h"
+#include "ui/plugin_list.h"
 #include "ui/resource_ids.h"
 
 namespace ui {
@@ -62,13 +63,7 @@ const MenuTemplate& ManagerMenu() {
     return menu;
 }
 
-struct Column {
-    const char* heading;
-    Align align;
-    int width;
-};
-
-const Column kColumns[] = {
+const ListColumn kColumns[] = {
     {"序号", Align::Right, 40}, {"组名", Align::Left, 70},     {"名称", Align::Left, 90},
     {"插件", Align::Left, 90},  {"最新版本", Align::Left, 60}, {"当前版本", Align::Left, 60},
     {"喜爱", Align::Right, 40}, {"大小", Align::Right, 70},    {"状态", Align::Left, 120},
@@ -121,11 +116,7 @@ myplugin::myplugin() : Dialog(ManagerTemplate()) {
 
 bool myplugin::OnInitDialog() {
     Dialog::OnInitDialog();
-    ListAddStyles(IDC_MYPLUGIN_LIST, ListStyle::SingleSelection | ListStyle::ShowSelectionAlways |
-                                         ListStyle::GridLines | ListStyle::FullRowSelect);
-    int index = 0;
-    for (const Column& column : kColumns)
-        ListInsertColumn(IDC_MYPLUGIN_LIST, index++, column.heading, column.align, column.width);
+    SetUpPluginList(*this, IDC_MYPLUGIN_LIST, kColumns);
     RefreshList();
     return true;
 }

@@ -18,6 +18,7 @@
 #include "ui/install_commands.h"
 #include "ui/loading.h"
 #include "ui/myplugin.h"
+#include "ui/plugin_list.h"
 #include "ui/question.h"
 #include "ui/resource_ids.h"
 #include "ui/search_results.h"
@@ -63,13 +64,7 @@ const MenuTemplate& SearchMenu() {
     return menu;
 }
 
-struct Column {
-    const char* heading;
-    Align align;
-    int width;
-};
-
-const Column kColumns[] = {
+const ListColumn kColumns[] = {
     {"序号", Align::Right, 40}, {"组名", Align::Left, 70},  {"名称", Align::Left, 90},
     {"标签", Align::Left, 90},  {"类型", Align::Left, 40},  {"授权", Align::Left, 40},
     {"整装", Align::Right, 40}, {"版本", Align::Left, 60},  {"喜爱", Align::Right, 40},
@@ -118,11 +113,7 @@ search::search(SearchWindowActions actions)
 
 bool search::OnInitDialog() {
     Dialog::OnInitDialog();
-    ListAddStyles(IDC_RESULT_LIST, ListStyle::SingleSelection | ListStyle::ShowSelectionAlways |
-                                       ListStyle::GridLines | ListStyle::FullRowSelect);
-    int index = 0;
-    for (const Column& column : kColumns)
-        ListInsertColumn(IDC_RESULT_LIST, index++, column.heading, column.align, column.width);
+    SetUpPluginList(*this, IDC_RESULT_LIST, kColumns);
     RunSearch();
     return true;
 }
