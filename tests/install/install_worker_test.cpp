@@ -312,13 +312,7 @@ TEST_F(InstallWorkerTest, HostileNamesStopBeforeAnythingIsDownloaded) {
         record.plugin_name = plugin;
         recorder.Clear();
 
-        EXPECT_EQ(RunWorker(), InstallOutcome::Aborted) << Dump();
-
-        const auto calls = recorder.Calls();
-        ASSERT_EQ(calls.size(), 2u) << Dump();
-        EXPECT_EQ(calls[0].kind, Kind::Message);
-        EXPECT_NE(calls[0].text.find("安装已停止"), std::string::npos);
-        EXPECT_EQ(calls[1].kind, Kind::Aborted);
+        ExpectStopWithMessage("安装已停止");
     }
     EXPECT_FALSE(DownloadRequested());
     EXPECT_TRUE(TempFiles().empty());
@@ -328,13 +322,7 @@ TEST_F(InstallWorkerTest, HostileNamesStopBeforeAnythingIsDownloaded) {
 TEST_F(InstallWorkerTest, OverlongNamesStopWithAMessageThatSaysSo) {
     record.plugin_name = std::string(install::kMaxFolderNameCharacters + 1, 'p');
 
-    EXPECT_EQ(RunWorker(), InstallOutcome::Aborted) << Dump();
-
-    const auto calls = recorder.Calls();
-    ASSERT_EQ(calls.size(), 2u) << Dump();
-    EXPECT_EQ(calls[0].kind, Kind::Message);
-    EXPECT_NE(calls[0].text.find("过长"), std::string::npos);
-    EXPECT_EQ(calls[1].kind, Kind::Aborted);
+    ExpectStopWithMessage("过长");
     EXPECT_FALSE(DownloadRequested());
 }
 
@@ -359,13 +347,7 @@ TEST_F(InstallWorkerTest, UnsafeRegistrationTextsStopBeforeAnythingIsDownloaded)
                                 "\r\nTEXT_DIR text\r\nEND";
         recorder.Clear();
 
-        EXPECT_EQ(RunWorker(), InstallOutcome::Aborted) << Dump();
-
-        const auto calls = recorder.Calls();
-        ASSERT_EQ(calls.size(), 2u) << Dump();
-        EXPECT_EQ(calls[0].kind, Kind::Message);
-        EXPECT_NE(calls[0].text.find("安装已停止"), std::string::npos);
-        EXPECT_EQ(calls[1].kind, Kind::Aborted);
+        ExpectStopWithMessage("安装已停止");
     }
     EXPECT_FALSE(DownloadRequested());
     EXPECT_TRUE(TempFiles().empty());
