@@ -31,6 +31,29 @@ class ProxyRouting : public CatalogTest {
     std::string ProxySection() const {
         return "[PROXY]\r\nADDR=127.0.0.1\r\nPORT=" + std::to_string(server.port()) + "\r\n";
     }
+
+    // A search that must succeed without a message; the request served.
+    catalogtest::RecordedRequest SearchThroughProxy() {
+        PluginRecordList records;
+        EXPECT_TRUE(api::Search("", 64, "Creo7.0", records)) << testing::PrintToString(messages);
+        EXPECT_FALSE(records.empty());
+        EXPECT_TRUE(messages.empty());
+        return OnlyRequest();
+    }
+
+    // A download that must bring the archive's bytes; the request served.
+    catalogtest::RecordedRequest DownloadThroughProxy() {
+        catalog::QvHttpClient client;
+        client.SetUrl(api::DownloadUrl(11));
+        EXPECT_TRUE(client.Request()) << client.GetError();
+        const auto files = TempFiles();
+        EXPECT_EQ(files.size(), 1u);
+        if (files.size() == 1) {
+            EXPECT_EQ(testsupport::ReadHostFile(files[0]),
+                      testsupport::ReadHostFile(catalogtest::DemoCatalog::ArchivePath(11)));
+        }
+        return OnlyRequest();
+    }
 };
 
 // The proxy wants user "qvx" with password "s3cret", and refuses (407) and
@@ -52,47 +75,27 @@ class ProxyAuthentication : public ProxyRouting {
 };
 
 TEST_F(ProxyRouting, ASearchGoesToTheProxyInProxyForm) {
-    PluginRecordList records;
-    ASSERT_TRUE(api::Search("", 64, "Creo7.0", records)) << testing::PrintToString(messages);
-    EXPECT_FALSE(records.empty());
-    EXPECT_TRUE(messages.empty());
-    const catalogtest::RecordedRequest request = OnlyRequest();
+    const catalogtest::RecordedRequest request = SearchThroughProxy();
     EXPECT_EQ(request.method, "POST");
     EXPECT_TRUE(IsProxyFormForCatalogue(request.target)) << request.target;
 }
 
 TEST_F(ProxyRouting, ADownloadGoesToTheProxyAndKeepsTheArchiveBytes) {
-    catalog::QvHttpClient client;
-    client.SetUrl(api::DownloadUrl(11));
-    ASSERT_TRUE(client.Request()) << client.GetError();
-    ASSERT_EQ(TempFiles().size(), 1u);
-    EXPECT_EQ(testsupport::ReadHostFile(TempFiles()[0]),
-              testsupport::ReadHostFile(catalogtest::DemoCatalog::ArchivePath(11)));
-    const catalogtest::RecordedRequest request = OnlyRequest();
+    const catalogtest::RecordedRequest request = DownloadThroughProxy();
     EXPECT_EQ(request.method, "GET");
     EXPECT_TRUE(IsProxyFormForCatalogue(request.target)) << request.target;
 }
 
 TEST_F(ProxyAuthentication, ASearchGivesTheProxyUserAndPassword) {
     WriteCredentials("s3cret");
-    PluginRecordList records;
-    ASSERT_TRUE(api::Search("", 64, "Creo7.0", records)) << testing::PrintToString(messages);
-    EXPECT_FALSE(records.empty());
-    EXPECT_TRUE(messages.empty());
-    const catalogtest::RecordedRequest request = OnlyRequest();
+    const catalogtest::RecordedRequest request = SearchThroughProxy();
     EXPECT_TRUE(IsProxyFormForCatalogue(request.target)) << request.target;
     EXPECT_EQ(request.Header("Proxy-Authorization"), kRightCredentials);
 }
 
 TEST_F(ProxyAuthentication, ADownloadGivesTheProxyUserAndPassword) {
     WriteCredentials("s3cret");
-    catalog::QvHttpClient client;
-    client.SetUrl(api::DownloadUrl(11));
-    ASSERT_TRUE(client.Request()) << client.GetError();
-    ASSERT_EQ(TempFiles().size(), 1u);
-    EXPECT_EQ(testsupport::ReadHostFile(TempFiles()[0]),
-              testsupport::ReadHostFile(catalogtest::DemoCatalog::ArchivePath(11)));
-    const catalogtest::RecordedRequest request = OnlyRequest();
+    const catalogtest::RecordedRequest request = DownloadThroughProxy();
     EXPECT_EQ(request.method, "GET");
     EXPECT_EQ(request.Header("Proxy-Authorization"), kRightCredentials);
 }
