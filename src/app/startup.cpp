@@ -5,6 +5,7 @@
 #include "env/current_env.h"
 #include "env/env_store.h"
 #include "env/env_validation.h"
+#include "install/startup_recovery.h"
 #include "support/creo_process.h"
 #include "support/message_box.h"
 
@@ -40,12 +41,20 @@ void RunSearchWindow() {
     if (seams.runSearchWindow) seams.runSearchWindow();
 }
 
+// Finishes or undoes what a run cut off left in the current environment.
+void RecoverInterruptedWork() {
+    const std::string message =
+        install::UnsettledChangesMessage(install::RecoverInterruptedWork(env::CurrentEnv));
+    if (!message.empty()) support::ShowMessage(message);
+}
+
 }  // namespace
 
 int MainDlg() {
     if (!WaitUntilCreoClosed()) return 1;
     env::CurrentEnv = env::LoadCurrentEnvironment();
     if (!EnsureValidEnvironment()) return 1;
+    RecoverInterruptedWork();
     BootstrapRegistration();
     RunSearchWindow();
     return 1;

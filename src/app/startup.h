@@ -5,7 +5,8 @@
 namespace app {
 
 // Refuses to go on while Creo runs (asks the user to close it), loads the
-// current environment, insists on a valid one, makes Creo load the tool's
+// current environment, insists on a valid one, finishes or undoes the changes
+// to its plug-ins that a run cut off, makes Creo load the tool's
 // registration file and runs the search window. Always answers 1.
 int MainDlg();
 

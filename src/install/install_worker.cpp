@@ -206,13 +206,16 @@ class Installation {
         const std::string block = registration::RegistrationFile::BuildInstallBlock(
             record_.instance_protk, installFolder_, record_.instance_id);
         if (block.empty()) return Abort("插件已解压，但注册文件设置失败，插件未能注册。");
-        if (!update_.Apply())
-            return Abort("更新失败:插件文件无法放入插件文件夹，原有文件未作改动。");
         std::vector<std::string> files;
         registration::FindRegistrationFiles(startFolder_, files);
-        if (!registration::RegistrationFile::UpsertBlock(block, record_.plugin_name, files))
-            return Abort("插件已解压，但注册文件设置失败，插件未能注册。");
-        update_.Commit();
+        switch (update_.Install(block, record_.plugin_name, files)) {
+            case PluginFolderUpdate::Result::Installed:
+                break;
+            case PluginFolderUpdate::Result::FolderRefused:
+                return Abort("更新失败:插件文件无法放入插件文件夹，原有文件未作改动。");
+            case PluginFolderUpdate::Result::RegistrationFailed:
+                return Abort("插件已解压，但注册文件设置失败，插件未能注册。");
+        }
         Log("\r\n注册文件设置完毕");
         Show("100%", "该插件安装完毕", std::nullopt);
         Log("\r\n该插件安装完毕");

@@ -5,7 +5,6 @@
 #include "install/install_paths.h"
 #include "platform/files.h"
 #include "registration/config_pro.h"
-#include "registration/delete_folder_tree.h"
 #include "registration/registration_file.h"
 
 namespace install {
@@ -19,23 +18,6 @@ std::vector<std::string> RegistrationFiles(std::string_view startDirectory) {
 
 bool IsUsableFolderName(std::string_view name) {
     return CheckFolderName(name) == FolderNameFault::None;
-}
-
-bool IsLink(std::string_view path) {
-    const auto attributes = platform::files::GetAttributes(path);
-    return attributes && attributes->link;
-}
-
-// The plug-in folder and then its group folder, when that is left empty.
-void DeletePluginFolders(std::string_view pluginFolder, const catalog::PluginRecord& record) {
-    const std::string installFolder = DeletableInstallFolder(pluginFolder, record);
-    if (installFolder.empty()) return;
-    const std::string groupFolder = GroupFolder(pluginFolder, record.qun_name);
-    if (IsLink(groupFolder) || !platform::files::Exists(installFolder)) return;
-    const auto attributes = platform::files::GetAttributes(installFolder);
-    if (attributes && attributes->readOnly) platform::files::SetReadOnly(installFolder, false);
-    registration::DeleteFolderTree(installFolder);
-    platform::files::RemoveDirectory(groupFolder);
 }
 
 }  // namespace
@@ -58,11 +40,26 @@ std::string DeletableInstallFolder(std::string_view pluginFolder,
     return InstallFolder(pluginFolder, record.qun_name, record.plugin_name);
 }
 
-bool DeletePlugin(std::string_view startDirectory, std::string_view pluginFolder,
-                  std::string_view name, const catalog::PluginRecord& record) {
-    DeletePluginFolders(pluginFolder, record);
-    return registration::RegistrationFile::RemoveBlockFromFiles(RegistrationFiles(startDirectory),
-                                                                name);
+RemovalResult DeletePlugin(std::string_view startDirectory, std::string_view pluginFolder,
+                           std::string_view name, const catalog::PluginRecord& record) {
+    const bool folderKnown = !DeletableInstallFolder(pluginFolder, record).empty();
+    return RemovePlugin(folderKnown ? GroupFolder(pluginFolder, record.qun_name) : std::string(),
+                        record.plugin_name, name, RegistrationFiles(startDirectory));
+}
+
+std::string DeleteFailureMessage(const RemovalResult& result) {
+    switch (result.outcome) {
+        case RemovalOutcome::RegistrationUnwritable:
+            return "注册文件“" + result.path +
+                   "”无法写入，插件未删除。\r\n请检查该文件是否为只读或正被其他程序使用。";
+        case RemovalOutcome::FolderInUse:
+            return "插件文件夹“" + result.path +
+                   "”无法删除，插件未删除。\r\n请关闭正在使用该插件的程序后重试。";
+        case RemovalOutcome::Removed:
+        case RemovalOutcome::NotRegistered:
+            break;
+    }
+    return {};
 }
 
 }  // namespace install

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "catalog/plugin_record.h"
+#include "install/plugin_removal.h"
 
 // What the plug-in manager does to one registered plug-in: enable, disable and
 // delete it. Nothing here shows a message; the window tells the results.
@@ -28,13 +29,18 @@ std::string DeleteQuestion(std::string_view name);
 std::string DeletableInstallFolder(std::string_view pluginFolder,
                                    const catalog::PluginRecord& record);
 
-// Deletes a registered plug-in: its folder (DeletableInstallFolder) with
-// everything in it, then its group folder when that became empty, then the
-// first block `name` of the registration files of `startDirectory`. A plug-in
-// folder that is a link goes as a link, its target untouched; when the group
-// folder is a link, no folder is removed (the plug-in folder lies elsewhere).
-// True when the block was removed; the folders' results do not count.
-bool DeletePlugin(std::string_view startDirectory, std::string_view pluginFolder,
-                  std::string_view name, const catalog::PluginRecord& record);
+// Deletes a registered plug-in: the first block `name` of the registration
+// files of `startDirectory`, then its folder (DeletableInstallFolder) with
+// everything in it, then its group folder when that became empty, all as one
+// change (RemovePlugin). When the block cannot be removed, or the folder
+// cannot be taken away, nothing changes. A plug-in folder that is a link goes
+// as a link, its target untouched; when the group folder is a link, no folder
+// is removed (the plug-in folder lies elsewhere).
+RemovalResult DeletePlugin(std::string_view startDirectory, std::string_view pluginFolder,
+                           std::string_view name, const catalog::PluginRecord& record);
+
+// What the user is told when a delete changed nothing; empty when there is
+// nothing to tell (Removed, or no block left to remove).
+std::string DeleteFailureMessage(const RemovalResult& result);
 
 }  // namespace install

@@ -1,141 +1,183 @@
 #include "install/plugin_folder_update.h"
 
+#include "install/change_steps.h"
 #include "install/install_paths.h"
 #include "platform/files.h"
-#include "registration/delete_folder_tree.h"
+#include "registration/registration_file.h"
 #include "support/gbk_text.h"
 
 namespace install {
 namespace {
 
 namespace files = platform::files;
+namespace RF = registration::RegistrationFile;
+using support::WithoutTrailingSeparator;
 
-// Staging and backup names tried in the group folder: ~qvx1.new and
-// ~qvx1.old, then ~qvx2..., never a name in use.
-constexpr int kNameAttempts = 100;
-
-std::string WithoutTrailingSeparator(std::string folder) {
-    if (support::EndsWithSeparator(folder)) folder.pop_back();
-    return folder;
-}
-
-bool IsFolder(const files::Attributes& attributes) {
+bool IsPlainFolder(const files::Attributes& attributes) {
     return attributes.directory && !attributes.link;
 }
 
-void DeleteTree(const std::string& folder) {
-    if (!folder.empty()) registration::DeleteFolderTree(WithoutTrailingSeparator(folder));
+bool IsPlainFolder(std::string_view path) {
+    const auto attributes = files::GetAttributes(path);
+    return attributes && IsPlainFolder(*attributes);
+}
+
+// A folder and the missing folders above it.
+bool CreateFolderPath(std::string_view folder) {
+    const std::string path = WithoutTrailingSeparator(folder);
+    if (path.empty() || files::IsDirectory(path)) return true;
+    const std::string_view parent = support::FolderPart(path);
+    if (!parent.empty() && !CreateFolderPath(parent)) return false;
+    return files::CreateDirectory(path);
+}
+
+// Collects the entries of `oldFolder` that `newFolder` does not hold (paths
+// below both, after `relative`); false when an entry is a folder in one and
+// not in the other.
+bool CollectKept(const std::string& oldFolder, const std::string& newFolder,
+                 const std::string& relative, std::vector<std::string>& kept) {
+    const auto entries = files::ListDirectory(oldFolder + relative);
+    if (!entries) return false;
+    for (const files::DirectoryEntry& entry : *entries) {
+        const std::string path = relative + entry.name;
+        const auto staged = files::GetAttributes(newFolder + path);
+        if (!staged) {
+            kept.push_back(path);
+        } else if (IsPlainFolder(entry.attributes) != IsPlainFolder(*staged)) {
+            return false;
+        } else if (IsPlainFolder(entry.attributes) &&
+                   !CollectKept(oldFolder, newFolder, path + "\\", kept)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Move(const std::string& from, const std::string& to) {
+    if (!files::Rename(WithoutTrailingSeparator(from), WithoutTrailingSeparator(to))) return false;
+    ChangeStepTaken();
+    return true;
 }
 
 }  // namespace
 
 PluginFolderUpdate::PluginFolderUpdate(std::string_view pluginFolder, std::string_view groupName,
                                        std::string_view pluginName)
-    : rootFolder_(WithoutTrailingSeparator(std::string(pluginFolder))),
+    : rootFolder_(support::WithTrailingSeparator(pluginFolder)),
       groupFolder_(GroupFolder(pluginFolder, groupName)),
-      pluginFolder_(InstallFolder(pluginFolder, groupName, pluginName)) {}
+      pluginFolder_(InstallFolder(pluginFolder, groupName, pluginName)),
+      journal_(NewJournal(ChangeJournal::Kind::Replace, pluginName)) {}
 
 PluginFolderUpdate::~PluginFolderUpdate() { Undo(); }
 
 bool PluginFolderUpdate::Prepare() {
-    rootExisted_ = files::IsDirectory(rootFolder_);
-    groupExisted_ = files::IsDirectory(groupFolder_);
-    for (int n = 1; n <= kNameAttempts; ++n) {
-        const std::string base = groupFolder_ + "~qvx" + std::to_string(n);
-        if (files::Exists(base + ".new") || files::Exists(base + ".old")) continue;
-        staging_ = base + ".new\\";
-        backup_ = base + ".old\\";
-        return true;
-    }
-    return false;
-}
-
-bool PluginFolderUpdate::Apply() {
-    if (staging_.empty() || !files::IsDirectory(staging_) ||
-        !files::CreateDirectory(WithoutTrailingSeparator(backup_)) ||
-        !EnsureFolder(pluginFolder_) || !MoveTree(staging_, pluginFolder_, backup_)) {
+    RecoverGroupFolder(groupFolder_);
+    if (!CreateFolders()) {
         Undo();
         return false;
     }
+    const auto number = FreeChangeNumber(groupFolder_);
+    if (!number) {
+        Undo();
+        return false;
+    }
+    number_ = *number;
+    names_ = NamesOfChange(groupFolder_, number_);
+    return StartJournal();
+}
+
+bool PluginFolderUpdate::CreateFolders() {
+    // Known from the first journal on: the next run must tell the old folder
+    // from a new one that took its place.
+    journal_.hadPlugin = files::Exists(pluginFolder_);
+    journal_.createdRoot = !files::IsDirectory(rootFolder_);
+    journal_.createdGroup = !files::IsDirectory(groupFolder_);
+    return CreateFolderPath(rootFolder_) && CreateFolderPath(groupFolder_);
+}
+
+bool PluginFolderUpdate::StartJournal() {
+    active_.emplace(names_.journal);
+    if (!WriteJournal(names_.journal, journal_)) {
+        Undo();
+        return false;
+    }
+    ChangeStepTaken();
     return true;
 }
 
-void PluginFolderUpdate::Commit() {
-    steps_.clear();
-    RemoveOwnFolders(false);
-    staging_.clear();
+PluginFolderUpdate::Result PluginFolderUpdate::Install(
+    std::string_view block, std::string_view name,
+    const std::vector<std::string>& registrationFiles) {
+    if (!active_ || !IsPlainFolder(names_.staging)) return Refuse(Result::FolderRefused);
+    const auto existing = files::GetAttributes(pluginFolder_);
+    if (existing.has_value() != journal_.hadPlugin || (existing && !existing->directory))
+        return Refuse(Result::FolderRefused);
+    if (journal_.hadPlugin && !CollectKept(pluginFolder_, names_.staging, {}, journal_.keptEntries))
+        return Refuse(Result::FolderRefused);
+    if (!PrepareRegistration(name, registrationFiles)) return Refuse(Result::RegistrationFailed);
+    if (!WriteJournal(names_.journal, journal_)) return Refuse(Result::FolderRefused);
+    ChangeStepTaken();
+    if (!MoveKeptEntries() || !SwapFolders()) return Refuse(Result::FolderRefused);
+    if (!RF::ReplaceBlock(journal_.registration, name, block, true))
+        return Refuse(Result::RegistrationFailed);
+    ChangeStepTaken();
+    // The commit: from here on the next run finishes the change instead of undoing it.
+    journal_.state = ChangeJournal::State::Committed;
+    if (!WriteJournal(names_.journal, journal_)) {
+        journal_.state = ChangeJournal::State::Prepared;
+        return Refuse(Result::RegistrationFailed);
+    }
+    ChangeStepTaken();
+    SettleChange(groupFolder_, number_, journal_);
+    active_.reset();
+    journal_.createdGroup = journal_.createdRoot = false;
+    return Result::Installed;
 }
 
 void PluginFolderUpdate::Undo() {
-    if (staging_.empty()) return;
-    RemoveOwnFolders(!UndoSteps());
-    staging_.clear();
+    if (!active_) {
+        // Nothing was written but perhaps the folders above the plug-in's.
+        if (journal_.createdGroup) files::RemoveDirectory(WithoutTrailingSeparator(groupFolder_));
+        if (journal_.createdRoot) files::RemoveDirectory(WithoutTrailingSeparator(rootFolder_));
+        journal_.createdGroup = journal_.createdRoot = false;
+        return;
+    }
+    journal_.state = ChangeJournal::State::Prepared;
+    SettleChange(groupFolder_, number_, journal_);
+    active_.reset();
 }
 
-bool PluginFolderUpdate::EnsureFolder(const std::string& folder) {
-    if (const auto existing = files::GetAttributes(folder)) return existing->directory;
-    if (!files::CreateDirectory(folder)) return false;
-    steps_.push_back({Step::Kind::CreatedFolder, folder, {}});
+PluginFolderUpdate::Result PluginFolderUpdate::Refuse(Result result) {
+    Undo();
+    return result;
+}
+
+// Notes which registration file the block goes to, once a copy of it is kept.
+bool PluginFolderUpdate::PrepareRegistration(std::string_view name,
+                                             const std::vector<std::string>& registrationFiles) {
+    const std::string target = RF::UpsertTarget(name, registrationFiles);
+    if (target.empty()) return false;
+    const bool existed = files::Exists(target);
+    if (existed) {
+        const auto before = files::ReadFile(target);
+        if (!before || !files::ReplaceFile(names_.registrationCopy, *before)) return false;
+        ChangeStepTaken();
+    }
+    journal_.registration = target;
+    journal_.registrationExisted = existed;
     return true;
 }
 
-// Moves every staged file of `from` to the same place under `to`; a file that
-// is there already goes to the same place under `backup` first.
-bool PluginFolderUpdate::MoveTree(const std::string& from, const std::string& to,
-                                  const std::string& backup) {
-    const auto entries = files::ListDirectory(from);
-    if (!entries) return false;
-    for (const files::DirectoryEntry& entry : *entries) {
-        const std::string staged = from + entry.name;
-        const std::string target = to + entry.name;
-        const std::string saved = backup + entry.name;
-        if (IsFolder(entry.attributes)) {
-            const auto existing = files::GetAttributes(target);
-            if (existing && !IsFolder(*existing)) return false;
-            if (!EnsureFolder(target) || !files::CreateDirectory(saved)) return false;
-            if (!MoveTree(staged + "\\", target + "\\", saved + "\\")) return false;
-            continue;
-        }
-        if (const auto existing = files::GetAttributes(target)) {
-            if (IsFolder(*existing) || !files::Rename(target, saved)) return false;
-            steps_.push_back({Step::Kind::BackedUp, target, saved});
-        }
-        if (!files::Rename(staged, target)) return false;
-        steps_.push_back({Step::Kind::MovedIn, target, staged});
+bool PluginFolderUpdate::MoveKeptEntries() {
+    for (const std::string& kept : journal_.keptEntries) {
+        if (!Move(pluginFolder_ + kept, names_.staging + kept)) return false;
     }
     return true;
 }
 
-// Takes the steps back, last first; false when a replaced file could not be
-// put back.
-bool PluginFolderUpdate::UndoSteps() {
-    bool restored = true;
-    for (auto step = steps_.rbegin(); step != steps_.rend(); ++step) {
-        switch (step->kind) {
-            case Step::Kind::CreatedFolder:
-                files::RemoveDirectory(WithoutTrailingSeparator(step->path));
-                break;
-            case Step::Kind::MovedIn:
-                if (!files::Rename(step->path, step->other)) {
-                    files::SetReadOnly(step->path, false);
-                    files::DeleteFile(step->path);
-                }
-                break;
-            case Step::Kind::BackedUp:
-                if (!files::Rename(step->other, step->path)) restored = false;
-                break;
-        }
-    }
-    steps_.clear();
-    return restored;
-}
-
-void PluginFolderUpdate::RemoveOwnFolders(bool keepBackup) {
-    DeleteTree(staging_);
-    if (!keepBackup) DeleteTree(backup_);
-    // Only empty folders go: a folder this install created and left empty.
-    if (!groupExisted_) files::RemoveDirectory(WithoutTrailingSeparator(groupFolder_));
-    if (!rootExisted_) files::RemoveDirectory(rootFolder_);
+bool PluginFolderUpdate::SwapFolders() {
+    if (journal_.hadPlugin && !Move(pluginFolder_, names_.backup)) return false;
+    return Move(names_.staging, pluginFolder_);
 }
 
 }  // namespace install

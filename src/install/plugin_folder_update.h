@@ -1,20 +1,26 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "install/change_journal.h"
+#include "install/change_recovery.h"
+
 namespace install {
 
-// Puts a new version of a plug-in's files into its folder so that it can be
-// taken back until the install has succeeded. The archive is unpacked into a
-// staging folder beside the plug-in folder (in the group folder); Apply moves
-// the staged files over, each file they replace into a backup folder beside
-// it; Commit keeps the result. Undo, or the destructor without Commit, puts
-// back every replaced file, removes every added file and folder, and removes
-// the group folder and the plug-in folder above it when this install created
-// them. Files of the plug-in folder that the archive does not hold are never
-// touched, so the result of Apply is what unpacking over the folder gives.
+// Puts a new version of a plug-in into its folder and its block into the
+// registration files as one change: entirely done or not at all, also when
+// the process is cut off part-way (the next run settles it from the journal in
+// the group folder; see change_journal.h). The archive is unpacked into a
+// staging folder beside the plug-in's folder; files of the old folder that the
+// archive does not hold are moved over to the staged version, so the result is
+// what unpacking over the folder gives. The staged folder then takes the
+// plug-in folder's place in two renames, the block is written, and the
+// journal's commit makes it final. Undo, or the destructor without a finished
+// install, puts back the folder, the registration file, and removes the group
+// folder and the folder of all plug-ins when this install created them.
 class PluginFolderUpdate {
   public:
     // `pluginFolder`: the environment's folder of all plug-ins.
@@ -24,46 +30,48 @@ class PluginFolderUpdate {
     PluginFolderUpdate(const PluginFolderUpdate&) = delete;
     PluginFolderUpdate& operator=(const PluginFolderUpdate&) = delete;
 
-    // Notes which folders exist already and chooses free names for the staging
-    // and backup folders. The archiver then creates the staging folder and
-    // the folders above it. False when no free name was found.
+    // Settles what earlier changes left in the group folder, creates the
+    // folders above the plug-in's folder and starts the journal under names
+    // no other change uses. The archiver then creates the staging folder.
+    // False when the folders or the journal could not be written.
     bool Prepare();
 
     // The folder to unpack into, with its final backslash; empty before Prepare.
-    const std::string& StagingFolder() const { return staging_; }
+    const std::string& StagingFolder() const { return names_.staging; }
 
-    // Moves the staged files into the plug-in folder. False when a file or
-    // folder could not be moved, or a file of the archive meets a folder of
-    // the same name (or the other way round); everything is then put back.
-    bool Apply();
+    enum class Result {
+        Installed,
+        FolderRefused,       // the staged files could not take the folder's place
+        RegistrationFailed,  // the block could not be written
+    };
 
-    // Keeps what Apply did and removes the staging and backup folders.
-    void Commit();
+    // Puts the staged version in place and `block` into the registration
+    // files (in place of block `name` where a file has it, else into
+    // qvxreg.dat or the last file). Anything but Installed has put everything
+    // back. A file of the archive where the folder has a sub-folder of that
+    // name (or the other way round) refuses the folder.
+    Result Install(std::string_view block, std::string_view name,
+                   const std::vector<std::string>& registrationFiles);
 
-    // Puts back what was there before Prepare. A replaced file that cannot be
-    // put back stays in the backup folder, which is then kept.
+    // Puts back what was there before Prepare.
     void Undo();
 
   private:
-    struct Step {
-        enum class Kind { CreatedFolder, MovedIn, BackedUp } kind;
-        std::string path;   // in the plug-in folder
-        std::string other;  // MovedIn: where it came from; BackedUp: where it went
-    };
+    bool CreateFolders();
+    bool StartJournal();
+    Result Refuse(Result result);
+    bool PrepareRegistration(std::string_view name,
+                             const std::vector<std::string>& registrationFiles);
+    bool MoveKeptEntries();
+    bool SwapFolders();
 
-    bool EnsureFolder(const std::string& folder);
-    bool MoveTree(const std::string& from, const std::string& to, const std::string& backup);
-    bool UndoSteps();
-    void RemoveOwnFolders(bool keepBackup);
-
-    std::string rootFolder_;    // the environment's plug-in folder
+    std::string rootFolder_;    // the environment's plug-in folder, with its final backslash
     std::string groupFolder_;   // with its final backslash
     std::string pluginFolder_;  // with its final backslash
-    std::string staging_;
-    std::string backup_;
-    bool rootExisted_ = true;
-    bool groupExisted_ = true;
-    std::vector<Step> steps_;
+    int number_ = 0;
+    ChangeNames names_;
+    ChangeJournal journal_;
+    std::optional<ActiveChange> active_;  // from the first journal to the end
 };
 
 }  // namespace install

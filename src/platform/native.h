@@ -25,6 +25,9 @@ ProcessorArchitecture NativeProcessorArchitecture();
 // The running processes; with `childrenOnly`, only the children of this process.
 std::vector<processes::ProcessEntry> RunningProcesses(bool childrenOnly);
 
+// This process, named as RunningProcesses names it.
+processes::ProcessEntry CurrentProcess();
+
 // The UTF-16 character that one GBK character (one byte below 0x100, or a
 // lead and a trail byte) stands for in the system's code page 936, or 0 when
 // the system maps it to none.

@@ -13,6 +13,16 @@ std::atomic<bool> childrenOnly{false};
 
 std::vector<ProcessEntry> SnapshotProcesses() { return native::RunningProcesses(childrenOnly); }
 
+ProcessEntry CurrentProcess() { return native::CurrentProcess(); }
+
+bool IsRunning(const ProcessEntry& process) {
+    for (const ProcessEntry& running : native::RunningProcesses(false)) {
+        if (running.id == process.id && running.executableName == process.executableName)
+            return true;
+    }
+    return false;
+}
+
 void LimitSnapshotToChildrenForTesting(bool limit) { childrenOnly = limit; }
 
 }  // namespace platform::processes

@@ -16,6 +16,14 @@ struct ProcessEntry {
 // Windows program that Wine runs is listed by the name of its own .exe file.
 std::vector<ProcessEntry> SnapshotProcesses();
 
+// This process, as a snapshot lists it.
+ProcessEntry CurrentProcess();
+
+// True while process `process.id` runs and its executable is named
+// `process.executableName`: an id that came back for another program does
+// not count. Every process of the system is looked at, whatever the test limit.
+bool IsRunning(const ProcessEntry& process);
+
 // Tests: list only the children of the calling process, so that processes of
 // other test runs on the same machine never show up. False returns to all.
 void LimitSnapshotToChildrenForTesting(bool limit);

@@ -137,4 +137,9 @@ std::vector<processes::ProcessEntry> RunningProcesses(bool childrenOnly) {
     return entries;
 }
 
+processes::ProcessEntry CurrentProcess() {
+    const int self = static_cast<int>(getpid());
+    return {self, ToAnsi(ExecutableName("/proc/" + std::to_string(self)))};
+}
+
 }  // namespace platform::native

@@ -22,4 +22,13 @@ std::vector<processes::ProcessEntry> RunningProcesses(bool childrenOnly) {
     return entries;
 }
 
+processes::ProcessEntry CurrentProcess() {
+    const DWORD self = GetCurrentProcessId();
+    processes::ProcessEntry current{static_cast<int>(self), {}};
+    for (const processes::ProcessEntry& entry : RunningProcesses(false)) {
+        if (entry.id == current.id) current.executableName = entry.executableName;
+    }
+    return current;
+}
+
 }  // namespace platform::native

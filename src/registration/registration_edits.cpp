@@ -49,6 +49,14 @@ bool EndsWithOwnFileName(std::string_view path) {
     return support::AnsiLower(path).ends_with(kOwnFileName);
 }
 
+// Where a block that no file holds yet is added.
+const std::string& OwnFileOrLast(const std::vector<std::string>& files) {
+    for (const std::string& file : files) {
+        if (EndsWithOwnFileName(file)) return file;
+    }
+    return files.back();
+}
+
 // What an edit of one file came to. A list edit stops at the first file that
 // holds the block, so a failed rewrite there is never answered by an edit of
 // another file.
@@ -135,14 +143,21 @@ bool UpsertBlock(std::string_view block, std::string_view name,
     const Outcome replaced = EditFirstHolder(
         files, [&](const std::string& file) { return ReplaceExisting(file, name, block); });
     if (replaced != Outcome::NoBlock) return Succeeded(replaced);
-    const std::string* target = &files.back();
+    return ReplaceBlock(OwnFileOrLast(files), name, block, true);
+}
+
+std::string UpsertTarget(std::string_view name, const std::vector<std::string>& files) {
+    if (files.empty() || name.empty()) return {};
+    std::string holder = BlockHolder(files, name);
+    return holder.empty() ? OwnFileOrLast(files) : holder;
+}
+
+std::string BlockHolder(const std::vector<std::string>& files, std::string_view name) {
+    if (name.empty()) return {};
     for (const std::string& file : files) {
-        if (EndsWithOwnFileName(file)) {
-            target = &file;
-            break;
-        }
+        if (FileWithBlock(file, name)) return file;
     }
-    return ReplaceBlock(*target, name, block, true);
+    return {};
 }
 
 bool SetBlockValue(std::string_view path, std::string_view name, std::string_view key,

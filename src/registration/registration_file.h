@@ -67,6 +67,14 @@ bool ReplaceBlock(std::string_view path, std::string_view name, std::string_view
 bool UpsertBlock(std::string_view block, std::string_view name,
                  const std::vector<std::string>& files);
 
+// The one file that UpsertBlock of `name` would rewrite; empty for an empty
+// list or name.
+std::string UpsertTarget(std::string_view name, const std::vector<std::string>& files);
+
+// The first file of the list that holds block `name` (the one a list edit
+// rewrites); empty when none does.
+std::string BlockHolder(const std::vector<std::string>& files, std::string_view name);
+
 // Sets `key` (trimmed, written as given) to `value` in the first block `name`:
 // the first line of the block beginning with the key is replaced, or a new key
 // line goes before the end line.

@@ -39,6 +39,12 @@ std::string WithTrailingSeparator(std::string_view folder) {
     return out;
 }
 
+std::string WithoutTrailingSeparator(std::string_view path) {
+    std::string out(path);
+    if (EndsWithSeparator(out)) out.pop_back();
+    return out;
+}
+
 std::string_view FolderPart(std::string_view path) {
     const std::size_t backslash = LastCharacter(path, '\\');
     return backslash == std::string_view::npos ? std::string_view() : path.substr(0, backslash + 1);

@@ -19,6 +19,9 @@ bool EndsWithSeparator(std::string_view path);
 // separator. An empty folder stays empty.
 std::string WithTrailingSeparator(std::string_view folder);
 
+// `path` without its last character when that is a separator.
+std::string WithoutTrailingSeparator(std::string_view path);
+
 // The folder part of `path`: up to and including its last backslash
 // character; empty when it has none.
 std::string_view FolderPart(std::string_view path);

@@ -6,6 +6,7 @@
 
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/process_snapshot.h"
 #include "support/module_folder.h"
 
 namespace support {
@@ -22,6 +23,25 @@ std::string TempName(const platform::clock::LocalTime& t, int number) {
     return name;
 }
 
+// Seventeen digits of local time, six of a random number, ".tmp".
+bool IsDownloadName(std::string_view name) {
+    constexpr std::size_t kDigits = 23;
+    constexpr std::string_view kSuffix = ".tmp";
+    if (name.size() != kDigits + kSuffix.size() || !name.ends_with(kSuffix)) return false;
+    for (std::size_t i = 0; i < kDigits; ++i) {
+        if (name[i] < '0' || name[i] > '9') return false;
+    }
+    return true;
+}
+
+bool AnotherRunGoesOn() {
+    const platform::processes::ProcessEntry self = platform::processes::CurrentProcess();
+    for (const auto& process : platform::processes::SnapshotProcesses()) {
+        if (process.id != self.id && process.executableName == self.executableName) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::string MakeTempFileName() {
@@ -35,6 +55,21 @@ std::string MakeTempFileName() {
         if (!platform::files::Exists(path)) return path;
     }
     return {};
+}
+
+void RemoveStaleDownloads() {
+    const std::string moduleFolder = GetModuleFolder();
+    if (moduleFolder.empty()) return;
+    const std::string folder = moduleFolder + "temp\\";
+    const auto entries = platform::files::ListDirectory(folder);
+    if (!entries || AnotherRunGoesOn()) return;
+    for (const platform::files::DirectoryEntry& entry : *entries) {
+        if (!IsDownloadName(entry.name) || entry.attributes.directory || entry.attributes.link)
+            continue;
+        const std::string path = folder + entry.name;
+        if (entry.attributes.readOnly) platform::files::SetReadOnly(path, false);
+        platform::files::DeleteFile(path);
+    }
 }
 
 }  // namespace support

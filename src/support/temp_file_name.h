@@ -12,4 +12,9 @@ namespace support {
 // no free name was found.
 std::string MakeTempFileName();
 
+// Removes the download files (names as MakeTempFileName makes them) that a
+// run cut off left in `temp\`, unless another run of this program is going
+// on and may still be writing them. Nothing else in `temp\` is touched.
+void RemoveStaleDownloads();
+
 }  // namespace support

@@ -252,8 +252,14 @@ void myplugin::OnDeletePlugin() {
     if (!row) return;
     const std::string name = EntryOf(*row).name;
     if (!support::AskYesNo(install::DeleteQuestion(name))) return;
-    if (install::DeletePlugin(StartDirectory(), env::CurrentEnv.ppath, name, RecordOf(*row)))
+    const install::RemovalResult result =
+        install::DeletePlugin(StartDirectory(), env::CurrentEnv.ppath, name, RecordOf(*row));
+    if (result.outcome == install::RemovalOutcome::Removed) {
         ListSetCell(IDC_MYPLUGIN_LIST, *row, kStatusColumn, install::kDeletedText);
+        return;
+    }
+    if (const std::string message = install::DeleteFailureMessage(result); !message.empty())
+        support::ShowMessage(message);
 }
 
 void myplugin::OnLikePlugin() {

@@ -42,7 +42,8 @@ class ManagerActions : public registration::testing::RegistrationFolder {
     }
 
     bool Delete(const catalog::PluginRecord& record, const std::string& name = "qvmeasure") {
-        return install::DeletePlugin(Folder(), Win("plugins"), name, record);
+        return install::DeletePlugin(Folder(), Win("plugins"), name, record).outcome ==
+               install::RemovalOutcome::Removed;
     }
 };
 
@@ -153,7 +154,9 @@ TEST_F(ManagerActions, MissingFolderOrBlock) {
 
 TEST_F(ManagerActions, WithoutPluginFolderNothingButTheBlockGoes) {
     MakePluginFolder("qvtools", "qvmeasure");
-    EXPECT_TRUE(install::DeletePlugin(Folder(), "", "qvmeasure", Record("qvtools", "qvmeasure")));
+    EXPECT_EQ(
+        install::DeletePlugin(Folder(), "", "qvmeasure", Record("qvtools", "qvmeasure")).outcome,
+        install::RemovalOutcome::Removed);
     EXPECT_TRUE(fs::exists(dir / "plugins/qvtools/qvmeasure/x64/p.dll"));
 }
 

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace install {
+
+enum class RemovalOutcome {
+    Removed,
+    NotRegistered,           // no registration file holds the block
+    RegistrationUnwritable,  // the file holding the block could not be rewritten
+    FolderInUse,             // the plug-in's folder could not be taken away
+};
+
+struct RemovalResult {
+    RemovalOutcome outcome = RemovalOutcome::Removed;
+    std::string path;  // the registration file or the plug-in folder that refused
+};
+
+// Removes the first block `name` of the registration files and the plug-in's
+// folder `pluginName` in `groupFolder` as one change: the block goes first,
+// then the folder is renamed to a backup name in the group folder, and the
+// journal's commit makes it final; the backup, and the group folder when it
+// is left empty, go after. Anything but Removed has changed nothing. Without
+// a group folder, or when it is a link, or without the plug-in's folder, only
+// the block goes. A plug-in folder that is a link goes as a link.
+RemovalResult RemovePlugin(std::string_view groupFolder, std::string_view pluginName,
+                           std::string_view name,
+                           const std::vector<std::string>& registrationFiles);
+
+}  // namespace install
