@@ -106,6 +106,14 @@ ChangeNames NamesOfChange(std::string_view groupFolder, int number) {
 
 std::optional<int> ChangeNumberOf(std::string_view entryName) {
     if (!entryName.starts_with(kPrefix)) return std::nullopt;
+    if (entryName.ends_with(".tmp")) {
+        const std::size_t mark = entryName.find(".~");
+        if (mark == std::string_view::npos) return std::nullopt;
+        const std::string_view replaced = entryName.substr(0, mark);
+        if (!replaced.ends_with(kJournalSuffix) && !replaced.ends_with(kRegistrationSuffix))
+            return std::nullopt;
+        entryName = replaced;
+    }
     entryName.remove_prefix(kPrefix.size());
     for (const std::string_view suffix :
          {kJournalSuffix, kStagingSuffix, kBackupSuffix, kRegistrationSuffix}) {

@@ -26,7 +26,9 @@ struct ChangeNames {
 ChangeNames NamesOfChange(std::string_view groupFolder, int number);
 
 // The number of a change when `entryName` is one of its names exactly as
-// NamesOfChange builds them; nothing for any other name.
+// NamesOfChange builds them, or the temporary file of a crash-safe replace of
+// one (the journal or the registration copy, "~qvx3.journal.~<pid>-<n>.tmp");
+// nothing for any other name.
 std::optional<int> ChangeNumberOf(std::string_view entryName);
 
 struct ChangeJournal {

@@ -94,7 +94,10 @@ void RemoveCreatedFolders(const ChangeJournal& journal, std::string_view groupFo
 
 // The journal goes after the folders and before the copy of the registration
 // file: as long as it is there, everything it names is.
-bool RemoveNames(const ChangeNames& names) {
+bool RemoveNames(const ChangeJournal& journal, const ChangeNames& names) {
+    if (!journal.registration.empty()) files::RemoveReplaceLeftovers(journal.registration);
+    files::RemoveReplaceLeftovers(names.journal);
+    files::RemoveReplaceLeftovers(names.registrationCopy);
     return RemoveEntry(names.staging) && RemoveEntry(names.backup) && RemoveEntry(names.journal) &&
            RemoveEntry(names.registrationCopy);
 }
@@ -104,7 +107,7 @@ bool UndoChange(std::string_view groupFolder, const ChangeNames& names,
     const std::string pluginFolder =
         support::WithTrailingSeparator(groupFolder) + journal.plugin + "\\";
     if (!RestoreRegistration(journal, names) || !RestoreFolders(journal, names, pluginFolder) ||
-        !RemoveNames(names))
+        !RemoveNames(journal, names))
         return false;
     RemoveCreatedFolders(journal, groupFolder);
     return true;
@@ -112,7 +115,7 @@ bool UndoChange(std::string_view groupFolder, const ChangeNames& names,
 
 bool FinishChange(std::string_view groupFolder, const ChangeNames& names,
                   const ChangeJournal& journal) {
-    if (!RemoveNames(names)) return false;
+    if (!RemoveNames(journal, names)) return false;
     // A delete takes the group folder with it when it is left empty.
     if (journal.kind == ChangeJournal::Kind::Delete)
         files::RemoveDirectory(WithoutTrailingSeparator(groupFolder));
@@ -152,7 +155,7 @@ std::vector<std::string> RecoverGroupFolder(std::string_view groupFolder) {
         const ChangeNames names = NamesOfChange(groupFolder, number);
         if (!files::Exists(names.journal)) {
             // Its journal goes last: what is left of it is no longer needed.
-            RemoveNames(names);
+            RemoveNames({}, names);
             continue;
         }
         const auto journal = ReadJournal(names.journal);

@@ -72,6 +72,10 @@ bool WriteFile(std::string_view path, std::string_view bytes);
 // is taken is passed over for another.
 bool ReplaceFile(std::string_view path, std::string_view bytes);
 
+// Removes the temporary files that replaces of `path` killed meanwhile left
+// behind, as ReplaceFile does first, for a file that is not replaced again.
+void RemoveReplaceLeftovers(std::string_view path);
+
 // ---- streams ----------------------------------------------------------------
 
 // A file opened for sequential reading or writing.

@@ -171,6 +171,11 @@ bool SetReadOnly(std::string_view path, bool readOnly) {
     return chmod(host.c_str(), mode) == 0;
 }
 
+void RemoveReplaceLeftovers(std::string_view path) {
+    const std::string host = HostPath(path);
+    if (!host.empty()) RemoveStaleTemporaryFiles(host);
+}
+
 bool ReplaceFile(std::string_view path, std::string_view bytes) {
     const std::string host = HostPath(path);
     if (host.empty() || IsReadOnlyFile(host)) return false;

@@ -182,6 +182,11 @@ bool SetReadOnly(std::string_view path, bool readOnly) {
     return SetFileAttributesW(wide.c_str(), changed) != 0;
 }
 
+void RemoveReplaceLeftovers(std::string_view path) {
+    const std::wstring target = WidePath(path);
+    if (!target.empty()) RemoveStaleTemporaryFiles(target);
+}
+
 bool ReplaceFile(std::string_view path, std::string_view bytes) {
     const std::wstring target = WidePath(path);
     if (target.empty() || IsReadOnlyFile(target)) return false;

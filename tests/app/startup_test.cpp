@@ -8,6 +8,7 @@
 #include "app/app_seams.h"
 #include "env/current_env.h"
 #include "env/env_store.h"
+#include "install/change_journal.h"
 #include "platform/files.h"
 #include "platform/module.h"
 #include "platform/process_snapshot.h"
@@ -218,6 +219,37 @@ TEST_F(Startup, AProcessNamedXTOPEXEIsNotCreo) {
     EXPECT_EQ(app::MainDlg(), 1);
     EXPECT_TRUE(questions.empty());
     EXPECT_EQ(events, (std::vector<std::string>{"search window"}));
+}
+
+// What a run cut off left behind is settled before the search window opens: a
+// half-done upgrade is undone, and the run's download files go, while other
+// files in temp\ stay.
+TEST_F(Startup, WhatARunCutOffLeftIsSettledBeforeTheSearchWindow) {
+    ASSERT_TRUE(env::EnvStore::Save({ValidEntry()}));
+    testsupport::WriteHostFile(dir / "Plugins/tools/measure/p.dll", "version 1");
+    testsupport::WriteHostFile(dir / "Plugins/tools/~qvx1.new/p.dll", "version 2");
+    install::ChangeJournal journal;
+    journal.ownerProgram = "a run that ended";
+    journal.plugin = "measure";
+    journal.hadPlugin = true;
+    ASSERT_TRUE(install::WriteJournal(Windows("Plugins/tools/~qvx1.journal"), journal));
+    testsupport::WriteHostFile(dir / "temp/20261212093000123004567.tmp", "part of a download");
+    testsupport::WriteHostFile(dir / "temp/notes.txt", "not a download");
+    std::vector<std::string> leftAtSearch;
+    app::StartupSeams seams = app::SetStartupSeams({});
+    seams.runSearchWindow = [&] {
+        for (const char* path : {"Plugins/tools/~qvx1.new", "Plugins/tools/~qvx1.journal",
+                                 "temp/20261212093000123004567.tmp"}) {
+            if (std::filesystem::exists(dir / path)) leftAtSearch.push_back(path);
+        }
+    };
+    app::SetStartupSeams(seams);
+
+    EXPECT_EQ(app::MainDlg(), 1);
+
+    EXPECT_EQ(leftAtSearch, std::vector<std::string>{});
+    EXPECT_EQ(testsupport::ReadHostFile(dir / "Plugins/tools/measure/p.dll"), "version 1");
+    EXPECT_TRUE(std::filesystem::exists(dir / "temp/notes.txt"));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "install/folder_checksums.h"
 #include "platform/files.h"
 #include "registration/registration_file.h"
 #include "registration/registration_test_support.h"
@@ -144,6 +145,24 @@ TEST_F(ManagerActions, GroupFolderThatIsALinkKeepsEverything) {
     const auto group = platform::files::GetAttributes(Win("plugins\\qvtools"));
     EXPECT_TRUE(group && group->link);
     EXPECT_FALSE(Registered("qvmeasure"));
+}
+
+// The block goes first: when its file cannot be rewritten, nothing is deleted.
+TEST_F(ManagerActions, RegistrationFileThatCannotBeWrittenDeletesNothing) {
+    MakePluginFolder("qvtools", "qvmeasure");
+    const auto before = installtest::ChecksumList(dir / "plugins");
+    fs::permissions(dir / "qvxreg.dat", fs::perms::owner_read);
+
+    const install::RemovalResult result = install::DeletePlugin(
+        Folder(), Win("plugins"), "qvmeasure", Record("qvtools", "qvmeasure"));
+
+    EXPECT_EQ(result.outcome, install::RemovalOutcome::RegistrationUnwritable);
+    EXPECT_EQ(result.path, Win("qvxreg.dat"));
+    EXPECT_EQ(install::DeleteFailureMessage(result),
+              "注册文件“" + Win("qvxreg.dat") +
+                  "”无法写入，插件未删除。\r\n请检查该文件是否为只读或正被其他程序使用。");
+    EXPECT_EQ(installtest::ChecksumList(dir / "plugins"), before);
+    EXPECT_TRUE(Registered("qvmeasure"));
 }
 
 TEST_F(ManagerActions, MissingFolderOrBlock) {

@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "install/folder_checksums.h"
 #include "install_test.h"
 #include "platform/codepage.h"
 #include "registration/registration_file.h"
@@ -287,6 +289,32 @@ TEST_F(Manager, DeleteRemovesFolderEmptiedGroupFolderAndBlock) {
     EXPECT_TRUE(std::filesystem::exists(dir / "Plugin"));
     EXPECT_EQ(RegistrationText().find("qvmeasure"), std::string::npos);
     EXPECT_NE(RegistrationText().find("NAME manual"), std::string::npos);
+}
+
+// A registration file that cannot be written: nothing is deleted, and the
+// user is told which file stopped it.
+TEST_F(Manager, DeleteWithAReadOnlyRegistrationFileDeletesNothingAndSaysWhy) {
+    MakePluginFolder("qvtools", "qvmeasure");
+    WriteQvxreg(InstalledBlock(101, "1.0.0"));
+    const std::string registration = RegistrationText();
+    std::filesystem::permissions(dir / "Work/qvxreg.dat", std::filesystem::perms::owner_read);
+    robot.AnswerQuestions({MessageAnswer::Yes});
+    std::string status;
+    Run([&](RobotDialog& d) {
+        Choose(d, 0, ID_MYPLUGIN_DELETE_PLUGIN);
+        status = d.Cell(kList, 0, kStatus);
+        d.CloseBox();
+    });
+    EXPECT_EQ(
+        robot.MessageTexts(),
+        (Strings{"确定要删除插件“qvmeasure”吗？",
+                 "注册文件“" + StartDirectory() +
+                     "qvxreg."
+                     "dat”无法写入，插件未删除。\r\n请检查该文件是否为只读或正被其他程序使用。"}));
+    EXPECT_EQ(status, "可升级");
+    EXPECT_EQ(testsupport::ReadHostFile(PluginFolder("qvtools", "qvmeasure") / "x64/p.dll"), "dll");
+    EXPECT_EQ(installtest::Names(dir / "Plugin/qvtools"), std::set<std::string>{"qvmeasure"});
+    EXPECT_EQ(RegistrationText(), registration);
 }
 
 TEST_F(Manager, UpgradeOfOnePluginToTheCatalogueVersion) {
