@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "platform/files.h"
+#include "platform/files_temporary_names.h"
 #include "platform/process_snapshot.h"
 #include "support/gbk_text.h"
 
@@ -110,7 +111,8 @@ std::optional<int> ChangeNumberOf(std::string_view entryName) {
         const std::size_t mark = entryName.find(".~");
         if (mark == std::string_view::npos) return std::nullopt;
         const std::string_view replaced = entryName.substr(0, mark);
-        if (!replaced.ends_with(kJournalSuffix) && !replaced.ends_with(kRegistrationSuffix))
+        if ((!replaced.ends_with(kJournalSuffix) && !replaced.ends_with(kRegistrationSuffix)) ||
+            !platform::files::temporaries::WriterOf(entryName, replaced))
             return std::nullopt;
         entryName = replaced;
     }

@@ -8,7 +8,9 @@
 
 #include "platform/clock.h"
 #include "platform/module.h"
+#include "platform/process_snapshot.h"
 #include "support/module_folder.h"
+#include "testsupport/named_process.h"
 #include "testsupport/temp_dir.h"
 
 namespace {
@@ -62,6 +64,32 @@ TEST_F(TempFileName, DrawsAgainWhileTheNameIsTaken) {
             std::filesystem::create_directory(dir / "temp" / name);
         }
     }
+}
+
+// Download files that a run cut off left behind go at the next start, unless
+// another run of the program goes on; nothing else in temp\ is touched.
+TEST_F(TempFileName, StaleDownloadsGoUnlessAnotherRunGoesOn) {
+    namespace fs = std::filesystem;
+    const fs::path download = dir / "temp/20230504090703045012345.tmp";
+    testsupport::WriteHostFile(download, "part of a download");
+    testsupport::WriteHostFile(dir / "temp/notes.txt", "the user's");
+    testsupport::WriteHostFile(dir / "temp/2023050409070304501234.tmp", "one digit short");
+    fs::create_directories(dir / "temp/20230504090703045054321.tmp");
+    platform::processes::LimitSnapshotToChildrenForTesting(true);
+    {
+        const testsupport::TempDir elsewhere;
+        const testsupport::NamedProcess otherRun(
+            elsewhere.path(), platform::processes::CurrentProcess().executableName);
+        support::RemoveStaleDownloads();
+        EXPECT_TRUE(fs::exists(download));
+    }
+    support::RemoveStaleDownloads();
+    platform::processes::LimitSnapshotToChildrenForTesting(false);
+
+    EXPECT_FALSE(fs::exists(download));
+    EXPECT_TRUE(fs::exists(dir / "temp/notes.txt"));
+    EXPECT_TRUE(fs::exists(dir / "temp/2023050409070304501234.tmp"));
+    EXPECT_TRUE(fs::is_directory(dir / "temp/20230504090703045054321.tmp"));
 }
 
 }  // namespace
