@@ -35,6 +35,7 @@ constexpr int kReceiveTimeoutMs = 30000;
 // The download reads the proxy user name and password into 260-byte buffers.
 constexpr std::size_t kCredentialBuffer = 260;
 constexpr std::size_t kErrorTextLimit = 255;
+constexpr const char* kFolderRefused = "更新失败:插件文件无法放入插件文件夹，原有文件未作改动。";
 
 void DeleteDownload(const std::string& path) {
     if (path.empty() || !platform::files::Exists(path)) return;
@@ -186,7 +187,7 @@ class Installation {
         Show("80%", "正在解压缩...", std::nullopt);
         Log("\r\n正在解压缩...");
         reporter_.SetProgress(80);
-        if (!update_.Prepare()) return Abort("更新失败:解压缩调用失败！");
+        if (!update_.Prepare()) return Abort(kFolderRefused);
         const std::optional<int> exitCode = platform::process::RunAndWait(ArchiverCommandLine(
             support::GetModuleFolder(), downloadFile_, update_.StagingFolder()));
         DeleteDownload(downloadFile_);
@@ -212,7 +213,7 @@ class Installation {
             case PluginFolderUpdate::Result::Installed:
                 break;
             case PluginFolderUpdate::Result::FolderRefused:
-                return Abort("更新失败:插件文件无法放入插件文件夹，原有文件未作改动。");
+                return Abort(kFolderRefused);
             case PluginFolderUpdate::Result::RegistrationFailed:
                 return Abort("插件已解压，但注册文件设置失败，插件未能注册。");
         }

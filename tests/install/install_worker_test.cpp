@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
+#include <string>
 #include <thread>
 
 #include "env/current_env.h"
+#include "install/folder_checksums.h"
 #include "install/worker_fixture.h"
 
 namespace {
@@ -260,6 +263,20 @@ TEST_F(InstallWorkerTest, FiguresCatchUpWhileTheServerStalls) {
     worker.join();
 
     EXPECT_TRUE(caughtUp) << Dump();
+}
+
+// What cut-off installs left in the group folder is cleared first, and no
+// number of taken staging names stops an install.
+TEST_F(InstallWorkerTest, HundredLeftoverStagingNamesDoNotStopAnInstall) {
+    const fs::path group = InstallFolder().parent_path();
+    for (int n = 1; n <= 100; ++n) {
+        WriteHostFile(group / ("~qvx" + std::to_string(n) + ".new/x64/p.dll"), "a stale copy");
+        WriteHostFile(group / ("~qvx" + std::to_string(n) + ".old"), "a stale file");
+    }
+
+    EXPECT_EQ(RunWorker(), InstallOutcome::Installed) << Dump();
+
+    EXPECT_EQ(installtest::Names(group), std::set<std::string>{Utf8(record.plugin_name)});
 }
 
 TEST_F(InstallWorkerTest, MissingArchiverStopsWithItsMessage) {
