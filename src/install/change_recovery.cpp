@@ -1,13 +1,11 @@
 #include "install/change_recovery.h"
 
-#include <map>
 #include <mutex>
 #include <set>
 
 #include "install/change_steps.h"
 #include "platform/files.h"
 #include "platform/process_snapshot.h"
-#include "registration/delete_folder_tree.h"
 #include "support/gbk_text.h"
 
 namespace install {
@@ -22,26 +20,6 @@ std::set<std::string> activeJournals;  // journals of the changes this process i
 bool IsActive(const std::string& journalPath) {
     std::lock_guard lock(activeMutex);
     return activeJournals.count(journalPath) != 0;
-}
-
-// Removes a file, a link or a folder with everything in it; true when it is gone.
-bool RemoveEntry(const std::string& path) {
-    const auto attributes = files::GetAttributes(path);
-    if (!attributes) return true;
-    if (attributes->directory && !attributes->link) {
-        registration::DeleteFolderTree(WithoutTrailingSeparator(path));
-    } else {
-        if (attributes->readOnly) files::SetReadOnly(path, false);
-        files::DeleteFile(path);
-    }
-    ChangeStepTaken();
-    return !files::Exists(path);
-}
-
-bool Move(const std::string& from, const std::string& to) {
-    const bool moved = files::Rename(WithoutTrailingSeparator(from), WithoutTrailingSeparator(to));
-    if (moved) ChangeStepTaken();
-    return moved;
 }
 
 // Puts the registration file back as the change found it.
@@ -69,16 +47,16 @@ bool NewVersionInPlace(const ChangeJournal& journal, const ChangeNames& names,
 // The old version back in the plug-in's folder, the new one in the staging folder.
 bool RestoreFolders(const ChangeJournal& journal, const ChangeNames& names,
                     const std::string& pluginFolder) {
-    if (NewVersionInPlace(journal, names, pluginFolder) && !Move(pluginFolder, names.staging))
+    if (NewVersionInPlace(journal, names, pluginFolder) && !MoveEntry(pluginFolder, names.staging))
         return false;
     if (files::Exists(names.backup) && !files::Exists(pluginFolder) &&
-        !Move(names.backup, pluginFolder))
+        !MoveEntry(names.backup, pluginFolder))
         return false;
     bool restored = true;
     for (const std::string& kept : journal.keptEntries) {
         const std::string staged = names.staging + kept;
         const std::string original = pluginFolder + kept;
-        if (files::Exists(staged) && !files::Exists(original) && !Move(staged, original))
+        if (files::Exists(staged) && !files::Exists(original) && !MoveEntry(staged, original))
             restored = false;
     }
     return restored;

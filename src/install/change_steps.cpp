@@ -2,6 +2,10 @@
 
 #include <mutex>
 
+#include "platform/files.h"
+#include "registration/delete_folder_tree.h"
+#include "support/gbk_text.h"
+
 namespace install {
 namespace {
 
@@ -17,6 +21,28 @@ void ChangeStepTaken() {
         observer = stepObserver;
     }
     if (observer) observer();
+}
+
+bool MoveEntry(const std::string& from, const std::string& to) {
+    using support::WithoutTrailingSeparator;
+    if (!platform::files::Rename(WithoutTrailingSeparator(from), WithoutTrailingSeparator(to)))
+        return false;
+    ChangeStepTaken();
+    return true;
+}
+
+bool RemoveEntry(const std::string& path) {
+    namespace files = platform::files;
+    const auto attributes = files::GetAttributes(path);
+    if (!attributes) return true;
+    if (attributes->directory && !attributes->link) {
+        registration::DeleteFolderTree(support::WithoutTrailingSeparator(path));
+    } else {
+        if (attributes->readOnly) files::SetReadOnly(path, false);
+        files::DeleteFile(path);
+    }
+    ChangeStepTaken();
+    return !files::Exists(path);
 }
 
 void SetChangeStepObserverForTesting(std::function<void()> observer) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 // Tests stop a change after any of its steps (a journal written, an entry
 // renamed or removed, a registration file written) to show that the next run
@@ -9,6 +10,13 @@ namespace install {
 
 // Called by a change after each step it has taken on disk.
 void ChangeStepTaken();
+
+// The steps on disk that changes are made of, each counted once done.
+// Renames a file or folder (paths may end with a backslash); false when it
+// could not be renamed.
+bool MoveEntry(const std::string& from, const std::string& to);
+// Removes a file, a link or a folder with everything in it; true when it is gone.
+bool RemoveEntry(const std::string& path);
 
 // Tests: `observer` runs after every step of every change; an empty one
 // removes it.

@@ -53,12 +53,6 @@ bool CollectKept(const std::string& oldFolder, const std::string& newFolder,
     return true;
 }
 
-bool Move(const std::string& from, const std::string& to) {
-    if (!files::Rename(WithoutTrailingSeparator(from), WithoutTrailingSeparator(to))) return false;
-    ChangeStepTaken();
-    return true;
-}
-
 }  // namespace
 
 PluginFolderUpdate::PluginFolderUpdate(std::string_view pluginFolder, std::string_view groupName,
@@ -170,14 +164,14 @@ bool PluginFolderUpdate::PrepareRegistration(std::string_view name,
 
 bool PluginFolderUpdate::MoveKeptEntries() {
     for (const std::string& kept : journal_.keptEntries) {
-        if (!Move(pluginFolder_ + kept, names_.staging + kept)) return false;
+        if (!MoveEntry(pluginFolder_ + kept, names_.staging + kept)) return false;
     }
     return true;
 }
 
 bool PluginFolderUpdate::SwapFolders() {
-    if (journal_.hadPlugin && !Move(pluginFolder_, names_.backup)) return false;
-    return Move(names_.staging, pluginFolder_);
+    if (journal_.hadPlugin && !MoveEntry(pluginFolder_, names_.backup)) return false;
+    return MoveEntry(names_.staging, pluginFolder_);
 }
 
 }  // namespace install

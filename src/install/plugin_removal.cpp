@@ -14,7 +14,6 @@ namespace {
 
 namespace files = platform::files;
 namespace RF = registration::RegistrationFile;
-using support::WithoutTrailingSeparator;
 
 RemovalResult Failure(RemovalOutcome outcome, std::string path) {
     return {outcome, std::move(path)};
@@ -82,11 +81,7 @@ class Removal {
         const auto attributes = files::GetAttributes(pluginFolder_);
         if (attributes && attributes->readOnly && !attributes->link)
             files::SetReadOnly(pluginFolder_, false);
-        if (!files::Rename(WithoutTrailingSeparator(pluginFolder_),
-                           WithoutTrailingSeparator(backup)))
-            return false;
-        ChangeStepTaken();
-        return true;
+        return MoveEntry(pluginFolder_, backup);
     }
 
     RemovalResult Undone(RemovalOutcome outcome, const std::string& path) {
