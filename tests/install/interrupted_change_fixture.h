@@ -76,6 +76,16 @@ inline std::string SceneTestName(const ::testing::TestParamInfo<Scene>& info) {
     return "";
 }
 
+// Windows will not remove a read-only file: the files under `folder` are made
+// writable first.
+inline void MakeRemovable(const fs::path& folder) {
+    if (!fs::exists(folder)) return;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (entry.is_regular_file())
+            fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::add);
+    }
+}
+
 class InterruptedChange : public ::testing::TestWithParam<Scene> {
   protected:
     void SetUp() override { MakeOldState(); }
@@ -83,8 +93,10 @@ class InterruptedChange : public ::testing::TestWithParam<Scene> {
     // The state before the change: for an upgrade or a delete, version 1 of
     // the plug-in with files of its own beside the archive's, and its block.
     void MakeOldState() const {
-        fs::remove_all(dir / "plugins");
-        fs::remove_all(dir / "start");
+        for (const char* folder : {"plugins", "start"}) {
+            MakeRemovable(dir / folder);
+            fs::remove_all(dir / folder);
+        }
         fs::create_directories(dir / "plugins");
         const std::string start = WindowsPath(dir / "start") + "\\";
         WriteHostFile(dir / "start/config.pro", "protkdat " + start + "qvxreg.dat");
