@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The real host `qvx` loading the real libqvx.so from a staged module folder, as
-# a user starts it, in a real X server (Xvfb), acted on with real input
+# a user starts it, in a real X server (Xvfb) with a window manager (openbox)
+# deciding the stacking and focus of its windows, acted on with real input
 # (xdotool). Message boxes are read the way a Windows user copies them: Ctrl+C
 # puts their text on the clipboard (read back with xclip). The tool reaches a
 # demo catalogue on a free port through the proxy setting of config\qvx.ini.
@@ -49,6 +50,20 @@ start_display() {
   export DISPLAY=":$(head -1 "$work/display")"
   export XDG_RUNTIME_DIR="$work/runtime"
   mkdir -m 700 "$XDG_RUNTIME_DIR"
+  start_window_manager
+}
+
+# openbox with its default settings, its own files kept in the work folder;
+# waits up to 10 s until it has taken the display.
+start_window_manager() {
+  XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" \
+    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  pids+=($!)
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
+    sleep 0.1
+  done
+  fail "openbox did not take the display"
 }
 
 start_catalogue() {
