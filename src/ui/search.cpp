@@ -86,10 +86,10 @@ bool CanTellRegistration(const std::string& startDirectory) {
     return platform::files::Exists(first);
 }
 
-// Runs a catalogue request behind the loading notice, keeping the windows
-// painted while it runs.
-void WithLoadingNotice(const std::function<void()>& request) {
-    loading* notice = loading::Show(nullptr);
+// Runs a catalogue request behind the loading notice, which `owner` owns,
+// keeping the windows painted while it runs.
+void WithLoadingNotice(Dialog& owner, const std::function<void()>& request) {
+    loading* notice = loading::Show(&owner);
     RunWhileBusy(request);
     loading::Close(notice);
 }
@@ -124,7 +124,7 @@ void search::RunSearch() {
     const std::string vb = env::CurrentEnv.vb;
     std::vector<PluginRecord> records;
     bool parsed = false;
-    WithLoadingNotice([&] { parsed = catalog::CatalogApi::Search(key, bit, vb, records); });
+    WithLoadingNotice(*this, [&] { parsed = catalog::CatalogApi::Search(key, bit, vb, records); });
     // An answer that could not be read (a failed request) keeps the last results.
     if (parsed) SearchResults = std::move(records);
     if (SearchResults.empty()) {
@@ -206,7 +206,7 @@ void search::OnLikePlugin() {
         return;
     }
     bool liked = false;
-    WithLoadingNotice([&] { liked = catalog::CatalogApi::Love(record->plugin_id); });
+    WithLoadingNotice(*this, [&] { liked = catalog::CatalogApi::Love(record->plugin_id); });
     if (liked) support::ShowMessage("设置成功");
 }
 

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # The real host `qvx` loading the real libqvx.so from a staged module folder, as
-# a user starts it, in a real X server (Xvfb), acted on with real input
+# a user starts it, in a real X server (Xvfb) with a window manager (openbox)
+# deciding the stacking and focus of its windows, acted on with real input
 # (xdotool). Message boxes are read the way a Windows user copies them: Ctrl+C
 # puts their text on the clipboard (read back with xclip). The tool reaches a
 # demo catalogue on a free port through the proxy setting of config\qvx.ini.
 #
 #   host_test.sh BIN_DIR CATALOG_DEMO SCENARIO
 #
-# Scenarios: creo-running, catalogue-error, start-after-creo-closed.
+# Scenarios: creo-running, catalogue-error, start-after-creo-closed,
+# loading-notice-above-search.
 set -euo pipefail
 
 bin=$1 catalog_demo=$2 scenario=$3
@@ -49,6 +51,20 @@ start_display() {
   export DISPLAY=":$(head -1 "$work/display")"
   export XDG_RUNTIME_DIR="$work/runtime"
   mkdir -m 700 "$XDG_RUNTIME_DIR"
+  start_window_manager
+}
+
+# openbox with its default settings, its own files kept in the work folder;
+# waits up to 10 s until it has taken the display.
+start_window_manager() {
+  XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" \
+    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  pids+=($!)
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
+    sleep 0.1
+  done
+  fail "openbox did not take the display"
 }
 
 start_catalogue() {
@@ -91,6 +107,43 @@ window() {
 
 focus() { xdotool windowfocus --sync "$1"; }
 
+# Clicks window $1 at a point given in the dialog units of its template, whose
+# client area is $2 x $3 units.
+click_at_units() {
+  local WIDTH HEIGHT
+  eval "$(xdotool getwindowgeometry --shell "$1" | grep -E '^(WIDTH|HEIGHT)=')"
+  xdotool mousemove --window "$1" $(($4 * WIDTH / $2)) $(($5 * HEIGHT / $3)) click 1
+}
+
+# Another visible window of qvx than $1, waiting up to 30 s.
+other_window() {
+  local id
+  for _ in $(seq 300); do
+    for id in $(xdotool search --onlyvisible --pid "$qvx_pid" 2>/dev/null); do
+      [ "$id" != "$1" ] && { echo "$id"; return 0; }
+    done
+    sleep 0.1
+  done
+  fail "no window of qvx besides $1 appeared"
+}
+
+# Where window $1 is in the window manager's stacking order (1 at the bottom);
+# nothing when the manager does not list it.
+stacking_place() {
+  xprop -root _NET_CLIENT_LIST_STACKING | sed 's/^[^#]*# //' | tr -s ', ' '\n' |
+    grep -nix "$(printf '0x%x' "$1")" | cut -d: -f1
+}
+
+# Window $1 is mapped and the window manager stacks it above window $2.
+expect_stacked_above() {
+  xwininfo -id "$1" | grep -q "Map State: IsViewable" || fail "window $1 is not mapped"
+  local upper lower
+  upper=$(stacking_place "$1") lower=$(stacking_place "$2")
+  [ -n "$upper" ] && [ -n "$lower" ] || fail "the window manager does not list $1 and $2"
+  [ "$upper" -gt "$lower" ] ||
+    fail "window $1 is stacked below window $2: $(xprop -root _NET_CLIENT_LIST_STACKING)"
+}
+
 # Presses keys in the focused window and lets the tool handle them.
 keys() {
   xdotool key "$@"
@@ -117,7 +170,7 @@ copied() {
 # Waits up to 30 s until window $1 is no longer shown.
 wait_gone() {
   for _ in $(seq 300); do
-    xdotool search --onlyvisible --name '.' 2>/dev/null | grep -qx "$1" || return 0
+    xwininfo -id "$1" 2>/dev/null | grep -q "Map State: IsViewable" || return 0
     sleep 0.1
   done
   fail "window $1 stayed open"
@@ -215,10 +268,33 @@ start_after_creo_closed() {
   expect_exit
 }
 
+# A search the user starts takes a while: the "加载中..." notice is shown above
+# the search window while the request runs, and when it is gone the search
+# window takes keys again.
+loading_notice_above_search() {
+  start_display
+  start_catalogue
+  stage
+  start_qvx
+  local search
+  search=$(window 插件搜索)
+  # Slower than the test needs to look, within the tool's 5 s time-out.
+  misbehave "target=search&delay_ms=4000&times=1"
+  # The 搜索(S) button, in the middle of its place in the 507 x 218 template.
+  click_at_units "$search" 507 218 474 14
+  local notice
+  notice=$(other_window "$search")
+  expect_stacked_above "$notice" "$search"
+  wait_gone "$notice"
+  keys Escape
+  expect_exit
+}
+
 case "$scenario" in
   creo-running) creo_running ;;
   catalogue-error) catalogue_error ;;
   start-after-creo-closed) start_after_creo_closed ;;
+  loading-notice-above-search) loading_notice_above_search ;;
   *) fail "unknown scenario $scenario" ;;
 esac
 echo "PASS: $scenario"

@@ -152,17 +152,23 @@ TEST_F(SearchWindow, FailedRequestShowsTheErrorAndThenTheEarlierRows) {
     EXPECT_EQ(robot.Messages()[0].buttons, std::vector<std::string>{"确定"});
 }
 
+// The search window owns the notice, also during the first search, before the
+// window is shown: a window manager keeps it above the window.
 TEST_F(SearchWindow, TheLoadingNoticeIsPaintedWhileTheRequestRuns) {
-    Run([&](RobotDialog& d) { d.CloseBox(); });
-    bool noticeSeen = false;
+    Run([&](RobotDialog& d) {
+        d.Click(IDC_SEARCH_BUTTON);
+        d.CloseBox();
+    });
+    int noticesSeen = 0;
     for (const auto& shots : robot.BusySnapshots()) {
         for (const framework::DialogSnapshot& shot : shots) {
             if (shot.templateId != IDD_LOADING) continue;
-            noticeSeen = shot.visible && shot.painted;
+            noticesSeen += shot.visible && shot.painted;
             EXPECT_EQ(shot.texts, std::vector<std::string>{"加载中..."});
+            EXPECT_EQ(shot.ownerTemplateId, IDD_SEARCH);
         }
     }
-    EXPECT_TRUE(noticeSeen);
+    EXPECT_EQ(noticesSeen, 2);
     EXPECT_TRUE(framework::Robot::Snapshot().empty());  // no notice left behind
 }
 

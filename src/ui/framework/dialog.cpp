@@ -23,6 +23,12 @@ void RemoveLiveDialog(Dialog* dialog) { std::erase(liveDialogs, dialog); }
 void AddRunningModal(Dialog::Impl* impl) { runningModals.push_back(impl); }
 void RemoveRunningModal(Dialog::Impl* impl) { std::erase(runningModals, impl); }
 
+QWidget* ActiveDialogWindow() {
+    for (auto it = runningModals.rbegin(); it != runningModals.rend(); ++it)
+        if ((*it)->window) return (*it)->window;
+    return nullptr;
+}
+
 void EndAllModalLoops() {
     for (Dialog::Impl* d : runningModals)
         if (d->loop) d->loop->exit(0);

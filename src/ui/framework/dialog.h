@@ -60,10 +60,14 @@ class Dialog {
     // Runs the dialog modally: creates it, runs OnInitDialog, shows it, and
     // handles messages until EndDialog. Returns the value given to EndDialog,
     // or -1 when the quit request ended the loop (or was already pending, in
-    // which case the dialog is not created at all).
+    // which case the dialog is not created at all). The dialog running modally
+    // meanwhile, if any, owns it.
     int DoModal();
 
-    // Modeless: creates the window (hidden) and runs OnInitDialog.
+    // Modeless: creates the window (hidden) and runs OnInitDialog. `parent`
+    // owns it; without one, the dialog running modally now (if any) does. A
+    // window manager keeps a window above its owner, and an owner's window
+    // takes the windows it owns along when it goes.
     bool Create(Dialog* parent = nullptr);
     void ShowWindow(bool show = true);
     // Paints the window now, before the caller blocks.

@@ -120,6 +120,10 @@ void RemoveLiveDialog(Dialog* dialog);
 // Modal loops running now, innermost last.
 void AddRunningModal(Dialog::Impl* impl);
 void RemoveRunningModal(Dialog::Impl* impl);
+// The window of the innermost dialog running modally, or nullptr. A window made
+// without an owner belongs to it, as a Windows dialog belongs to the active
+// window, so that a window manager keeps it above that window.
+QWidget* ActiveDialogWindow();
 
 // Runs `call` on the user-interface thread and waits for it.
 template <class F>

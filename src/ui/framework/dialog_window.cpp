@@ -196,9 +196,9 @@ void Dialog::Impl::Notify(int id, ::ui::framework::Notify code, int item, QPoint
 bool Dialog::Impl::Create(Dialog* parent) {
     Initialize();
     const DialogTemplate& t = owner.Template();
-    QWidget* parentWindow =
-        parent && parent->impl().window ? parent->impl().window.data() : nullptr;
-    window = new DialogWindow(owner, parentWindow, WindowFlagsOf(t));
+    QWidget* ownerWindow =
+        parent && parent->impl().window ? parent->impl().window.data() : ActiveDialogWindow();
+    window = new DialogWindow(owner, ownerWindow, WindowFlagsOf(t));
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     window->setWindowTitle(ToQt(t.caption));
     const QFont font = DialogFont();
@@ -219,6 +219,11 @@ bool Dialog::Impl::Create(Dialog* parent) {
 
 void Dialog::Impl::Destroy() {
     if (!window) return;
+    // The windows it owns go first, as Qt would delete them along with it.
+    for (Dialog* other : LiveDialogs()) {
+        const QPointer<DialogWindow>& otherWindow = other->impl().window;
+        if (otherWindow && otherWindow->parentWidget() == window) other->DestroyWindow();
+    }
     window->hide();
     delete window.data();
     window = nullptr;

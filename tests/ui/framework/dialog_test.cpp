@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -40,6 +41,19 @@ DialogTemplate ProbeTemplate() {
         HiddenOkButton(),
         HiddenCancelButton(),
     };
+    return t;
+}
+
+// A caption-less notice such as "加载中...".
+DialogTemplate NoticeTemplate(int id) {
+    DialogTemplate t;
+    t.id = id;
+    t.width = 139;
+    t.height = 44;
+    t.style = DialogStyle::NoCaption;
+    t.controls = {{IDC_STATIC, ControlKind::Static, "加载中...", 74, 17, 33, 8},
+                  HiddenOkButton(),
+                  HiddenCancelButton()};
     return t;
 }
 
@@ -268,13 +282,7 @@ TEST(Dialog, AWorkerThreadWritesControlsAndEndsTheDialogThroughTheUiThread) {
 
 TEST(Dialog, BusyWorkKeepsTheWindowsPaintedAndTheirMessagesShown) {
     Robot robot;
-    DialogTemplate noticeTemplate;
-    noticeTemplate.id = 901;
-    noticeTemplate.width = 139;
-    noticeTemplate.height = 44;
-    noticeTemplate.style = DialogStyle::NoCaption;
-    noticeTemplate.controls = {{IDC_STATIC, ControlKind::Static, "加载中...", 74, 17, 33, 8}};
-    Dialog notice(noticeTemplate);
+    Dialog notice(NoticeTemplate(901));
     notice.Create();
     notice.ShowWindow();
     notice.UpdateWindow();
@@ -293,6 +301,37 @@ TEST(Dialog, BusyWorkKeepsTheWindowsPaintedAndTheirMessagesShown) {
     EXPECT_EQ(shots[0].texts, std::vector<std::string>{"加载中..."});
     EXPECT_EQ(robot.MessageTexts(), std::vector<std::string>{"error 500 : 错误码：500"});
     EXPECT_TRUE(Robot::Snapshot().empty());
+}
+
+// A window manager keeps a window above the one that owns it. A window made
+// without an owner while a dialog runs modally belongs to that dialog, a nested
+// modal dialog too, and goes when that dialog's window goes.
+TEST(Dialog, WindowsMadeWithoutAnOwnerBelongToTheDialogRunningModally) {
+    Robot robot;
+    Probe probe;
+    Dialog before(NoticeTemplate(901)), during(NoticeTemplate(902)), named(NoticeTemplate(903));
+    Dialog nested(NoticeTemplate(904));
+    before.Create();
+    std::map<int, int> owners;  // template id -> owner's template id
+    robot.OnDialog(904, [&](RobotDialog& d) {
+        for (const DialogSnapshot& shot : Robot::Snapshot())
+            owners[shot.templateId] = shot.ownerTemplateId;
+        d.CloseBox();
+    });
+    robot.OnDialog(900, [&](RobotDialog& d) {
+        during.Create();
+        during.ShowWindow();
+        named.Create(&before);
+        nested.DoModal();
+        d.CloseBox();
+    });
+    probe.DoModal();
+    EXPECT_EQ(owners, (std::map<int, int>{{900, 0}, {901, 0}, {902, 900}, {903, 901}, {904, 900}}));
+    EXPECT_FALSE(during.IsWindowVisible());
+    std::vector<int> left;
+    for (const DialogSnapshot& shot : Robot::Snapshot()) left.push_back(shot.templateId);
+    EXPECT_EQ(left, (std::vector<int>{901, 903}));
+    EXPECT_TRUE(robot.Problems().empty());
 }
 
 TEST(Dialog, MultiLineEditShowsItsEndAfterTheCaretWasPlacedThere) {

@@ -34,6 +34,12 @@ bool IsAlive(Dialog* dialog) {
     return std::find(live.begin(), live.end(), dialog) != live.end();
 }
 
+int TemplateIdOfWindow(const QWidget* window) {
+    for (Dialog* dialog : LiveDialogs())
+        if (window && dialog->impl().window == window) return dialog->TemplateId();
+    return 0;
+}
+
 bool IsRunningModal(Dialog* dialog) {
     return IsAlive(dialog) && dialog->impl().loop && !dialog->impl().ended && !IsQuitPending();
 }
@@ -81,6 +87,7 @@ std::vector<DialogSnapshot> Robot::Snapshot() {
         if (!d.window) continue;
         DialogSnapshot shot;
         shot.templateId = dialog->TemplateId();
+        shot.ownerTemplateId = TemplateIdOfWindow(d.window->parentWidget());
         shot.visible = d.window->isVisible();
         shot.painted = d.paintCount > 0;
         shot.caption = FromQt(d.window->windowTitle());

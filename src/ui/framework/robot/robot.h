@@ -33,6 +33,7 @@ class RobotDialog;
 // What a window looked like at a moment.
 struct DialogSnapshot {
     int templateId = 0;
+    int ownerTemplateId = 0;  // the dialog whose window owns it; 0 for none
     bool visible = false;
     bool painted = false;
     std::string caption;
