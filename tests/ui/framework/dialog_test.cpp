@@ -360,6 +360,22 @@ TEST(Pickers, AnswerFromTheScriptAndCancelGivesNothing) {
     EXPECT_TRUE(robot.Problems().empty());
 }
 
+// Qt's own texts in the real choosers (buttons and labels) are Chinese too.
+TEST(Pickers, RealChoosersSpeakChinese) {
+    using namespace ui::framework;
+    Robot robot;
+    robot.UseRealPickers(true);
+    EXPECT_EQ(ChooseFileToOpen("应用程序(*.exe)|*.exe|", ".exe", "parametric.exe"), std::nullopt);
+    EXPECT_EQ(ChooseFolder("请选择插件安装位置文件夹"), std::nullopt);
+    using Texts = std::vector<std::string>;
+    EXPECT_EQ(robot.RealPickerTexts(),
+              (std::vector<Texts>{
+                  {"查找范围：", "文件名称(&N)：", "打开(&O)", "取消", "文件类型："},
+                  {"查找范围：", "目录：", "选择(&C)", "取消", "文件类型："},
+              }));
+    EXPECT_TRUE(robot.Problems().empty());
+}
+
 }  // namespace
 
 namespace {
