@@ -396,4 +396,19 @@ TEST(MessageBoxes, RealBoxesCarryTheIconAndChineseButtonsAndAnswerAsClicked) {
     EXPECT_TRUE(robot.Problems().empty());
 }
 
+// A box whose text is short is still wide enough for its caption, which the
+// title bar would otherwise cut to "…".
+TEST(MessageBoxes, ANarrowBoxIsWideEnoughForItsCaption) {
+    using namespace ui::framework;
+    Robot robot;
+    robot.UseRealMessageBoxes(true);
+    support::ShowMessage("暂无信息");
+    ASSERT_EQ(robot.Messages().size(), 1u);
+    const MessageRecord& box = robot.Messages()[0];
+    EXPECT_EQ(box.caption, "qvx");
+    EXPECT_GT(box.captionWidth, 0);
+    EXPECT_GE(box.width, box.captionWidth);
+    EXPECT_TRUE(robot.Problems().empty());
+}
+
 }  // namespace

@@ -26,6 +26,7 @@
 
 #include "ui/framework/dialog_impl.h"
 #include "ui/framework/qt_text.h"
+#include "ui/framework/title_bar.h"
 
 namespace ui::framework {
 namespace {
@@ -170,6 +171,9 @@ void Robot::AnswerRealBox(size_t index) {
     record.icon = box->icon() == QMessageBox::Warning    ? "warning"
                   : box->icon() == QMessageBox::Question ? "question"
                                                          : "other";
+    record.caption = FromQt(box->windowTitle());
+    record.width = box->width();
+    record.captionWidth = CaptionBarWidth(*box);
     const QMessageBox::ButtonRole wanted =
         record.answer == support::MessageAnswer::Yes  ? QMessageBox::YesRole
         : record.answer == support::MessageAnswer::No ? QMessageBox::NoRole

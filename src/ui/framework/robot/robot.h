@@ -44,9 +44,14 @@ struct MessageRecord {
     support::MessageKind kind = support::MessageKind::Warning;
     support::MessageAnswer answer = support::MessageAnswer::Ok;
     std::vector<int> visibleDialogs;  // template ids of the dialogs on screen meanwhile
-    // With real message boxes: the box's icon ("warning", "question") and buttons.
+    // With real message boxes: the box's icon ("warning", "question") and
+    // buttons, its caption, its width and the width its caption needs in a
+    // title bar (in pixels).
     std::string icon;
     std::vector<std::string> buttons;
+    std::string caption;
+    int width = 0;
+    int captionWidth = 0;
 };
 
 struct MenuRecord {
