@@ -8,6 +8,7 @@
 
 #include "env/env_file_text.h"
 #include "platform/files.h"
+#include "support/gbk_text.h"
 #include "support/module_folder.h"
 #include "support/text_encoding.h"
 
@@ -71,6 +72,15 @@ EnvEntry EntryFromJson(const Json::Value& element) {
     return entry;
 }
 
+// The folders as every user of the current environment takes them: each
+// ends with a backslash, so that a file name can follow. A hand-edited file
+// may lack it ("D:\\Work").
+EnvEntry WithFinalBackslashes(EnvEntry entry) {
+    for (std::string EnvEntry::*folder : {&EnvEntry::mpath, &EnvEntry::spath, &EnvEntry::ppath})
+        entry.*folder = support::WithTrailingSeparator(entry.*folder);
+    return entry;
+}
+
 Json::Value EntryToJson(const EnvEntry& entry) {
     Json::Value object(Json::objectValue);
     object["name"] = support::ToUtf8(entry.name);
@@ -112,7 +122,7 @@ EnvEntry LoadCurrentEnvironment() {
     for (Json::ArrayIndex i = 0; i < array->size(); ++i) {
         if (IsCurrent((*array)[i])) current = i;
     }
-    return EntryFromJson((*array)[current]);
+    return WithFinalBackslashes(EntryFromJson((*array)[current]));
 }
 
 }  // namespace env

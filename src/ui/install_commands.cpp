@@ -2,14 +2,11 @@
 
 #include "env/current_env.h"
 #include "install/group_install.h"
-#include "support/gbk_text.h"
 #include "support/message_box.h"
 #include "ui/installplugin.h"
 
 namespace ui {
 namespace {
-
-std::string StartDirectory() { return support::WithTrailingSeparator(env::CurrentEnv.spath); }
 
 bool AskWholeGroup(const catalog::PluginRecord& record) {
     return support::AskYesNo(install::WholeGroupQuestion(record));
@@ -41,7 +38,8 @@ std::optional<std::string> RunGroupInstall(framework::Dialog& window, int listId
 }
 
 install::PluginInstallChoice ChoosePluginInstall(const catalog::PluginRecord& record) {
-    return install::ChoosePluginInstall(record, StartDirectory(), AskWholeGroup, ConfirmOverwrite);
+    return install::ChoosePluginInstall(record, env::CurrentEnv.spath, AskWholeGroup,
+                                        ConfirmOverwrite);
 }
 
 }  // namespace ui

@@ -90,7 +90,7 @@ class installplugin::Reports : public install::InstallReporter {
 };
 
 installplugin::installplugin() : Dialog(InstallTemplate()) {
-    MapCommand(IDC_INSTALL_CANCEL, &installplugin::OnCancelButton);
+    MapCommand(IDC_INSTALL_CANCEL, &installplugin::OnCancel);
 }
 
 installplugin::~installplugin() {
@@ -141,18 +141,19 @@ void installplugin::WorkerEnded(int result) {
     if (result != 0 && !windowGone_) EndDialog(result);
 }
 
-void installplugin::OnCancelButton() {
+void installplugin::AskToCancel() {
     if (support::AskYesNo("插件“" + GroupAndPlugin(record) + "”正在安装。\r\n确定要取消吗？"))
         install::InstallCancelRequested() = 1;
 }
 
-// Enter, Esc and the close box: while the worker runs they are the cancel
-// button; afterwards they close the window, never with success.
+// Enter, Esc, the close box and the cancel button: while the worker runs they
+// ask the cancel question; once it has ended they close the window, never with
+// success.
 void installplugin::OnOK() { OnCancel(); }
 
 void installplugin::OnCancel() {
     if (workerRunning_) {
-        OnCancelButton();
+        AskToCancel();
         return;
     }
     EndDialog(IDCANCEL);

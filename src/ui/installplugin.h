@@ -16,7 +16,8 @@ namespace ui {
 // it after the worker stopped. While the worker runs, the cancel button and
 // every way of closing the window (Enter, Esc, the close box) ask the cancel
 // question; the window stays until the worker has ended, so that the worker
-// never writes to a window or reads a record that is gone.
+// never writes to a window or reads a record that is gone. Once the worker
+// has ended, each of them closes the window.
 class installplugin : public framework::Dialog {
   public:
     installplugin();
@@ -40,7 +41,8 @@ class installplugin : public framework::Dialog {
   private:
     class Reports;
 
-    void OnCancelButton();
+    // The cancel question; on yes the worker is asked to stop.
+    void AskToCancel();
     void StartWorker();
     // On the user-interface thread, when the worker has made its last report.
     void WorkerEnded(int result);

@@ -11,7 +11,6 @@
 #include "install/manager_rows.h"
 #include "install/upgrade_all.h"
 #include "registration/config_pro.h"
-#include "support/gbk_text.h"
 #include "support/message_box.h"
 #include "ui/exhibition.h"
 #include "ui/framework/application.h"
@@ -69,9 +68,6 @@ const ListColumn kColumns[] = {
     {"喜爱", Align::Right, 40}, {"大小", Align::Right, 70},    {"状态", Align::Left, 120},
 };
 
-// The start directory with its trailing backslash.
-std::string StartDirectory() { return support::WithTrailingSeparator(env::CurrentEnv.spath); }
-
 const PluginRecord& RecordOf(int row) { return ManagerRecords[static_cast<std::size_t>(row)]; }
 const registration::RegistrationEntry& EntryOf(int row) {
     return ManagerEntries[static_cast<std::size_t>(row)];
@@ -90,9 +86,7 @@ std::optional<std::string> UpgradeWholeGroup(const PluginRecord& record,
     steps.setStatus = show;
     steps.confirmOverwrite = [](const PluginRecord&) { return true; };
     steps.runInstall = RunInstallDialog;
-    env::EnvEntry environment = env::CurrentEnv;
-    environment.spath = StartDirectory();
-    std::optional<std::string> finalText = install::InstallGroup(record, environment, steps);
+    std::optional<std::string> finalText = install::InstallGroup(record, env::CurrentEnv, steps);
     if (!finalText) support::ShowMessage(install::kNoGroupRecordsMessage);
     return finalText;
 }
@@ -124,14 +118,13 @@ bool myplugin::OnInitDialog() {
 void myplugin::RefreshList() {
     loading* notice = loading::Show(this);
     const std::string_view setupMessage =
-        install::ManagerSetupMessage(registration::InspectRegistrationSetup(StartDirectory()));
+        install::ManagerSetupMessage(registration::InspectRegistrationSetup(env::CurrentEnv.spath));
     if (!setupMessage.empty()) {
         loading::Close(notice);
         support::ShowMessage(setupMessage);
         return;
     }
-    env::EnvEntry environment = env::CurrentEnv;
-    environment.spath = StartDirectory();
+    const env::EnvEntry environment = env::CurrentEnv;
     install::ManagerList list;
     RunWhileBusy([&] { list = install::ReadManagerList(environment); });
     m_names = std::move(list.names);
@@ -205,7 +198,7 @@ std::optional<int> myplugin::RowToUpgrade() const {
         support::ShowMessage(install::kUnrecognisedMessage);
         return std::nullopt;
     }
-    if (!registration::CheckRegistrationSetup(StartDirectory())) return std::nullopt;
+    if (!registration::CheckRegistrationSetup(env::CurrentEnv.spath)) return std::nullopt;
     return row;
 }
 
@@ -237,8 +230,8 @@ void myplugin::OnUpgradePlugin() {
 
 void myplugin::SetEnabled(bool enabled) {
     const std::optional<int> row = SelectedRow();
-    if (!row || !registration::CheckRegistrationSetup(StartDirectory())) return;
-    if (!install::SetPluginEnabled(StartDirectory(), EntryOf(*row).name, enabled)) return;
+    if (!row || !registration::CheckRegistrationSetup(env::CurrentEnv.spath)) return;
+    if (!install::SetPluginEnabled(env::CurrentEnv.spath, EntryOf(*row).name, enabled)) return;
     ListSetCell(IDC_MYPLUGIN_LIST, *row, kStatusColumn,
                 enabled ? install::kEnabledText : install::kDisabledNowText);
 }
@@ -253,7 +246,7 @@ void myplugin::OnDeletePlugin() {
     const std::string name = EntryOf(*row).name;
     if (!support::AskYesNo(install::DeleteQuestion(name))) return;
     const install::RemovalResult result =
-        install::DeletePlugin(StartDirectory(), env::CurrentEnv.ppath, name, RecordOf(*row));
+        install::DeletePlugin(env::CurrentEnv.spath, env::CurrentEnv.ppath, name, RecordOf(*row));
     if (result.outcome == install::RemovalOutcome::Removed) {
         ListSetCell(IDC_MYPLUGIN_LIST, *row, kStatusColumn, install::kDeletedText);
         return;
@@ -291,7 +284,7 @@ void myplugin::OnUpgradeAll() {
         support::ShowMessage(install::kNothingToUpgradeMessage);
         return;
     }
-    if (!registration::CheckRegistrationSetup(StartDirectory())) return;
+    if (!registration::CheckRegistrationSetup(env::CurrentEnv.spath)) return;
     if (!support::AskYesNo(install::UpgradeAllQuestion(names))) return;
 
     install::UpgradeAllSteps steps;

@@ -9,7 +9,6 @@
 #include "platform/files.h"
 #include "registration/config_pro.h"
 #include "registration/registration_snapshot.h"
-#include "support/gbk_text.h"
 #include "support/message_box.h"
 #include "support/size_text.h"
 #include "ui/about.h"
@@ -72,9 +71,6 @@ const ListColumn kColumns[] = {
 };
 
 std::string Decimal(int value) { return std::to_string(value); }
-
-// The start directory with its trailing backslash.
-std::string StartDirectory() { return support::WithTrailingSeparator(env::CurrentEnv.spath); }
 
 // The registered state can be told only when config.pro exists and so does
 // the first registration file it names (or protk.dat beside it).
@@ -145,7 +141,7 @@ std::string search::StatusText(const PluginRecord& record, bool registered) {
 }
 
 void search::FillResultList() {
-    const std::string startDirectory = StartDirectory();
+    const std::string& startDirectory = env::CurrentEnv.spath;
     std::optional<registration::RegistrationSnapshot> registered;
     if (CanTellRegistration(startDirectory)) {
         std::vector<std::string> files;

@@ -52,8 +52,10 @@ TEST_F(EnvFile, SavingWhatWasLoadedGivesTheSameBytes) {
     ASSERT_TRUE(EnvStore::Save(EnvStore::Load()));
     EXPECT_EQ(ReadHostFile(File()), first);
 
+    // A hand-edited folder without its final backslash is written back as it was.
     for (const std::string& handWritten :
-         {kExampleFile, Replaced(kExampleFile, "\"sys\" : \"\"", "\"sys\" : \"手工 x\"")}) {
+         {kExampleFile, Replaced(kExampleFile, "\"sys\" : \"\"", "\"sys\" : \"手工 x\""),
+          Replaced(kExampleFile, "Work\\\\\"", "Work\"")}) {
         WriteHostFile(File(), handWritten);
         ASSERT_TRUE(EnvStore::Save(EnvStore::Load()));
         EXPECT_EQ(ReadHostFile(File()), handWritten);
@@ -206,6 +208,39 @@ TEST_F(EnvFile, LoadTakesWhatTheFileHoldsAndNeverFails) {
         if (c.names.empty()) {
             EXPECT_EQ(current, EnvEntry{}) << c.what;
         }
+    }
+}
+
+// A hand-edited file may hold folders without their final backslash. The
+// current environment has them with it, whatever the file holds, so that every
+// caller can append a file name; the list the environment window edits keeps
+// the file's texts. Program and icon are files and stay as they are.
+TEST_F(EnvFile, TheCurrentEnvironmentsFoldersEndWithABackslash) {
+    struct Case {
+        std::string inFile;  // between the quotes
+        std::string text;    // what the file holds
+        std::string folder;  // the current environment's folder
+    };
+    const Case cases[] = {
+        {"D:\\\\Work", "D:\\Work", "D:\\Work\\"},
+        {"D:\\\\Work\\\\", "D:\\Work\\", "D:\\Work\\"},
+        {"D:/Work/", "D:/Work/", "D:/Work/"},
+        {"D:\\\\誠", "D:\\誠", "D:\\誠\\"},  // 誠 is D5 5C: its second byte is no backslash
+        {"", "", ""},
+    };
+    for (const Case& c : cases) {
+        const std::string value = "\"" + c.inFile + "\"";
+        WriteHostFile(File(), "[{\"name\":\"a\",\"iscurr\":1,\"epath\":" + value +
+                                  ",\"ipath\":" + value + ",\"mpath\":" + value +
+                                  ",\"spath\":" + value + ",\"ppath\":" + value + "}]");
+        EnvEntry inFile;
+        inFile.name = "a";
+        inFile.iscurr = 1;
+        inFile.epath = inFile.ipath = inFile.mpath = inFile.spath = inFile.ppath = c.text;
+        EXPECT_EQ(EnvStore::Load(), std::vector<EnvEntry>{inFile}) << c.text;
+        EnvEntry current = inFile;
+        current.mpath = current.spath = current.ppath = c.folder;
+        EXPECT_EQ(env::LoadCurrentEnvironment(), current) << c.text;
     }
 }
 

@@ -92,6 +92,27 @@ TEST_F(InstallCommands, InstallsOnePluginAndShowsItInstalledAtTheNextSearch) {
     EXPECT_EQ(robot.MessageTexts(), std::vector<std::string>{});
 }
 
+// The search and the install see the same start directory, whether or not
+// env.json ends it with a backslash: a plug-in shown installed is installed
+// over after the question, and the worker registers it.
+TEST_F(InstallCommands, FoldersWithoutTheirFinalBackslashInEnvJson) {
+    LoadEnvironmentWithoutFinalBackslashes();
+    RegisterInQvxreg("qvmeasure");
+    robot.AnswerQuestions({MessageAnswer::Yes});
+    LetInstallsRun(1);
+    std::string status;
+    Run([&](RobotDialog& d) {
+        status = Status(d, "qvmeasure");
+        Choose(d, "qvmeasure", ID_INSTALL_PLUGIN);
+        d.CloseBox();
+    });
+    EXPECT_EQ(status, "已安装");
+    EXPECT_EQ(robot.MessageTexts(),
+              std::vector<std::string>{"插件“qvmeasure”已经存在。\r\n是否覆盖？"});
+    EXPECT_TRUE(Installed("qvtools", "qvmeasure"));
+    EXPECT_NE(RegistrationText().find("#INSTANCE_ID\t"), std::string::npos);
+}
+
 TEST_F(InstallCommands, GroupOfThreeSkipsTheRegisteredOneAnsweredNo) {
     RegisterInQvxreg("batchprint");
     LetInstallsRun(2);

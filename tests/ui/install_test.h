@@ -25,6 +25,15 @@ class InstallTest : public WindowTest {
         testsupport::WriteHostFile(dir / "Work/qvxreg.dat", "");
     }
 
+    // The current environment as a hand-edited config\env.json holds it, its
+    // folders without their final backslash ("spath" : "D:\\Work"), loaded as
+    // the start-up loads it.
+    void LoadEnvironmentWithoutFinalBackslashes() {
+        env::CurrentEnv.spath = platform::files::ToWindowsPath((dir / "Work").string());
+        env::CurrentEnv.ppath = platform::files::ToWindowsPath((dir / "Plugin").string());
+        ReloadCurrentEnvironmentFromFile();
+    }
+
     // The demo catalogue's record of a plug-in's current version for the
     // test's environment, as the catalogue sends it.
     static catalog::PluginRecord SampleRecord(int pluginId) {

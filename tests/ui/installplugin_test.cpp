@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -110,9 +111,15 @@ TEST_F(InstallWindow, ClosingDuringTheDownloadAsksAndWaitsForTheWorker) {
 }
 
 // A stopped install (status 500) leaves the window open on its last texts;
-// Enter or Esc then close it, never with success.
+// Enter, Esc or the cancel button then close it without a question, never
+// with success.
 TEST_F(InstallWindow, StoppedInstallStaysOpenUntilTheUserClosesIt) {
-    for (const bool enter : {true, false}) {
+    const std::function<void(RobotDialog&)> closings[] = {
+        [](RobotDialog& d) { d.PressEnter(); },
+        [](RobotDialog& d) { d.PressEscape(); },
+        [](RobotDialog& d) { d.Click(IDC_INSTALL_CANCEL); },
+    };
+    for (const auto& close : closings) {
         FailNext("download", 500);
         installplugin stopped;
         stopped.record = window.record;
@@ -121,12 +128,12 @@ TEST_F(InstallWindow, StoppedInstallStaysOpenUntilTheUserClosesIt) {
             d.WaitFor([&] { return !stopped.IsWorkerRunning(); }, "the worker's end");
             EXPECT_TRUE(stopped.IsWindowVisible());
             detail = d.Text(IDC_INSTALL_DETAIL);
-            enter ? d.PressEnter() : d.PressEscape();
+            close(d);
         });
         EXPECT_EQ(stopped.DoModal(), framework::IDCANCEL);
         EXPECT_EQ(detail, "正在校验下载地址...");
     }
-    EXPECT_EQ(robot.MessageTexts(), std::vector<std::string>(2, "404，文件下载错误"));
+    EXPECT_EQ(robot.MessageTexts(), std::vector<std::string>(3, "404，文件下载错误"));
     EXPECT_EQ(robot.Problems(), std::vector<std::string>{});
 }
 

@@ -339,6 +339,24 @@ TEST_F(Manager, UpgradeOfOnePluginToTheCatalogueVersion) {
     EXPECT_EQ(RequestsOf("GetInstanceByID").size(), 1u) << "no refresh after a single upgrade";
 }
 
+// The manager's check and the worker see the same start directory, whether or
+// not env.json ends it with a backslash.
+TEST_F(Manager, UpgradeWithFoldersWithoutTheirFinalBackslashInEnvJson) {
+    WriteQvxreg(InstalledBlock(101, "1.0.0"));
+    LoadEnvironmentWithoutFinalBackslashes();
+    robot.AnswerQuestions({MessageAnswer::Yes});
+    LetInstallsRun(1);
+    std::string after;
+    Run([&](RobotDialog& d) {
+        Choose(d, 0, ID_MYPLUGIN_UPGRADE_PLUGIN);
+        after = d.Cell(kList, 0, kStatus);
+        d.CloseBox();
+    });
+    EXPECT_EQ(after, "安装完毕");
+    EXPECT_EQ(robot.MessageTexts(), Strings{"插件“qvmeasure”已经存在。\r\n是否覆盖？"});
+    EXPECT_NE(RegistrationText().find("REVISION 1.2.0"), std::string::npos);
+}
+
 TEST_F(Manager, UpgradeGroupIsFollowedByARefresh) {
     WriteQvxreg(InstalledBlock(301, "0.9.0"));
     robot.AnswerQuestions({MessageAnswer::Yes});

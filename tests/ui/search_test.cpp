@@ -94,12 +94,14 @@ TEST_F(SearchWindow, KeywordSearchFillsEveryColumnAndTellsRegisteredPlugins) {
     EXPECT_TRUE(robot.MessageTexts().empty());
 }
 
-// 誠 is D5 5C in GBK: a start directory ending in it still needs its backslash.
+// 誠 is D5 5C in GBK: a start directory ending in it, written in env.json
+// without its final backslash, still gets one.
 TEST_F(SearchWindow, TellsRegisteredPluginsInAStartDirectoryEndingInABackslashTrailByte) {
     Register({"QVMEASURE"});
     const std::filesystem::path start = dir / testsupport::U8(u8"誠");
     std::filesystem::rename(dir / "Work", start);
     env::CurrentEnv.spath = platform::files::ToWindowsPath(start.string());
+    ReloadCurrentEnvironmentFromFile();
     Run([&](RobotDialog& d) {
         Answer("search", kTwoRecords);
         d.Click(IDC_SEARCH_BUTTON);

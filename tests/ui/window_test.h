@@ -9,6 +9,7 @@
 #include "catalog/catalog_host.h"
 #include "catalog/demo_catalog.h"
 #include "env/current_env.h"
+#include "env/env_store.h"
 #include "platform/files.h"
 #include "platform/module.h"
 #include "testsupport/temp_dir.h"
@@ -47,6 +48,14 @@ class WindowTest : public ::testing::Test {
     // The start directory, as the program writes it: "Z:\...\Work\".
     std::string StartDirectory() const {
         return platform::files::ToWindowsPath((dir / "Work").string()) + "\\";
+    }
+
+    // The current environment written to config\env.json as it stands and
+    // loaded again as the start-up loads it.
+    void ReloadCurrentEnvironmentFromFile() {
+        env::CurrentEnv.iscurr = 1;
+        ASSERT_TRUE(env::EnvStore::Save({env::CurrentEnv}));
+        env::CurrentEnv = env::LoadCurrentEnvironment();
     }
 
     // Registers `names` in the start directory's protk.dat, with a config.pro

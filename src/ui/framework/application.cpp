@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QEventLoop>
+#include <QLibraryInfo>
 #include <QTimer>
+#include <QTranslator>
 #include <QUrl>
 #include <atomic>
 #include <cstdlib>
@@ -52,6 +54,15 @@ void PrepareWebEngineEnvironment() {
     }
 }
 
+// Qt's own texts (the choosers, standard buttons, an edit's context menu) in
+// Chinese like every other text, whatever the system's language.
+void LoadQtChineseTexts() {
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (translator->load(QStringLiteral("qtbase_zh_CN"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+}
+
 bool HasDisplay() {
     return std::getenv("QT_QPA_PLATFORM") || std::getenv("DISPLAY") ||
            std::getenv("WAYLAND_DISPLAY");
@@ -68,6 +79,7 @@ bool Initialize() {
     static char name[] = "qvx";
     static char* argv[] = {name, nullptr};
     new QApplication(argc, argv);
+    LoadQtChineseTexts();
     QApplication::setFont(DialogFont());
     QApplication::setQuitOnLastWindowClosed(false);
     UiThread() = std::this_thread::get_id();

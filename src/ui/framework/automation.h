@@ -13,6 +13,12 @@ namespace ui::framework {
 
 class Dialog;
 
+// An automation's answer to a file or folder chooser.
+struct PickerAnswer {
+    std::optional<std::string> path;  // the path picked; nothing for a cancel
+    bool showReal = false;            // instead, the real chooser is shown
+};
+
 class Automation {
   public:
     virtual ~Automation() = default;
@@ -27,10 +33,9 @@ class Automation {
     virtual void OpenInBrowser(const std::string& url) = 0;
     // The user-interface thread is handling messages while a busy operation runs.
     virtual void WhileBusy() = 0;
-    // The file or folder the user picks; nothing for a cancel.
-    virtual std::optional<std::string> ChooseFile(const std::string& filter,
-                                                  const std::string& initialName) = 0;
-    virtual std::optional<std::string> ChooseFolder(const std::string& title) = 0;
+    // The file or folder the user picks, or the real chooser to be shown.
+    virtual PickerAnswer ChooseFile(const std::string& filter, const std::string& initialName) = 0;
+    virtual PickerAnswer ChooseFolder(const std::string& title) = 0;
     // A control accessor was given a control id, row, column, item or tab the
     // dialog does not have.
     virtual void ControlProblem(const std::string& /*problem*/) {}

@@ -3,15 +3,18 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QGridLayout>
 #include <QKeySequence>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QShortcut>
+#include <QSpacerItem>
 #include <string>
 
 #include "ui/framework/application.h"
 #include "ui/framework/automation.h"
 #include "ui/framework/qt_text.h"
+#include "ui/framework/title_bar.h"
 
 namespace ui::framework {
 namespace {
@@ -33,6 +36,18 @@ void CopyOnCtrlC(QMessageBox& box) {
                      [&box] { QGuiApplication::clipboard()->setText(CopiedText(box)); });
 }
 
+// A box is never narrower than its caption needs: an empty row across the
+// box's layout holds it that wide, so the box keeps it whenever it sizes
+// itself anew.
+void FitCaption(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid) return;
+    const QMargins margins = grid->contentsMargins();
+    const int width = CaptionBarWidth(box) - margins.left() - margins.right();
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 support::MessageAnswer ShowRealBox(const std::string& text, support::MessageKind kind) {
     QString body = ToQt(text);
     body.replace("\r\n", "\n");
@@ -40,6 +55,7 @@ support::MessageAnswer ShowRealBox(const std::string& text, support::MessageKind
         kind == support::MessageKind::Question ? QMessageBox::Question : QMessageBox::Warning,
         "qvx", body, QMessageBox::NoButton, QApplication::activeWindow());
     CopyOnCtrlC(box);
+    FitCaption(box);
     if (kind == support::MessageKind::Warning) {
         box.addButton(QString::fromUtf16(u"确定"), QMessageBox::AcceptRole);
         box.exec();

@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QStringList>
 #include <string>
+#include <utility>
 
 #include "platform/files.h"
 #include "ui/framework/application.h"
@@ -42,8 +43,11 @@ std::optional<std::string> ChooseFileToOpen(std::string_view filter,
     SendToUi([&] {
         Initialize();
         if (Automation* automation = CurrentAutomation()) {
-            chosen = automation->ChooseFile(copy, name);
-            return;
+            PickerAnswer answer = automation->ChooseFile(copy, name);
+            if (!answer.showReal) {
+                chosen = std::move(answer.path);
+                return;
+            }
         }
         QFileDialog dialog(QApplication::activeWindow(), QString(), ToQt(name), QtFilter(copy));
         dialog.setFileMode(QFileDialog::ExistingFile);
@@ -64,8 +68,11 @@ std::optional<std::string> ChooseFolder(std::string_view title) {
     SendToUi([&] {
         Initialize();
         if (Automation* automation = CurrentAutomation()) {
-            chosen = automation->ChooseFolder(copy);
-            return;
+            PickerAnswer answer = automation->ChooseFolder(copy);
+            if (!answer.showReal) {
+                chosen = std::move(answer.path);
+                return;
+            }
         }
         chosen = WindowsForm(
             QFileDialog::getExistingDirectory(QApplication::activeWindow(), ToQt(copy)));

@@ -399,6 +399,22 @@ TEST(Pickers, AnswerFromTheScriptAndCancelGivesNothing) {
     EXPECT_TRUE(robot.Problems().empty());
 }
 
+// Qt's own texts in the real choosers (buttons and labels) are Chinese too.
+TEST(Pickers, RealChoosersSpeakChinese) {
+    using namespace ui::framework;
+    Robot robot;
+    robot.UseRealPickers(true);
+    EXPECT_EQ(ChooseFileToOpen("应用程序(*.exe)|*.exe|", ".exe", "parametric.exe"), std::nullopt);
+    EXPECT_EQ(ChooseFolder("请选择插件安装位置文件夹"), std::nullopt);
+    using Texts = std::vector<std::string>;
+    EXPECT_EQ(robot.RealPickerTexts(),
+              (std::vector<Texts>{
+                  {"查找范围：", "文件名称(&N)：", "打开(&O)", "取消", "文件类型："},
+                  {"查找范围：", "目录：", "选择(&C)", "取消", "文件类型："},
+              }));
+    EXPECT_TRUE(robot.Problems().empty());
+}
+
 }  // namespace
 
 namespace {
@@ -416,6 +432,21 @@ TEST(MessageBoxes, RealBoxesCarryTheIconAndChineseButtonsAndAnswerAsClicked) {
     EXPECT_EQ(robot.Messages()[0].buttons, std::vector<std::string>{"确定"});
     EXPECT_EQ(robot.Messages()[1].icon, "question");
     EXPECT_EQ(robot.Messages()[1].buttons, (std::vector<std::string>{"是(&Y)", "否(&N)"}));
+    EXPECT_TRUE(robot.Problems().empty());
+}
+
+// A box whose text is short is still wide enough for its caption, which the
+// title bar would otherwise cut to "…".
+TEST(MessageBoxes, ANarrowBoxIsWideEnoughForItsCaption) {
+    using namespace ui::framework;
+    Robot robot;
+    robot.UseRealMessageBoxes(true);
+    support::ShowMessage("暂无信息");
+    ASSERT_EQ(robot.Messages().size(), 1u);
+    const MessageRecord& box = robot.Messages()[0];
+    EXPECT_EQ(box.caption, "qvx");
+    EXPECT_GT(box.captionWidth, 0);
+    EXPECT_GE(box.width, box.captionWidth);
     EXPECT_TRUE(robot.Problems().empty());
 }
 

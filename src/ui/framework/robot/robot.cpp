@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -25,6 +26,7 @@
 
 #include "ui/framework/dialog_impl.h"
 #include "ui/framework/qt_text.h"
+#include "ui/framework/title_bar.h"
 
 namespace ui::framework {
 namespace {
@@ -176,6 +178,9 @@ void Robot::AnswerRealBox(size_t index) {
     record.icon = box->icon() == QMessageBox::Warning    ? "warning"
                   : box->icon() == QMessageBox::Question ? "question"
                                                          : "other";
+    record.caption = FromQt(box->windowTitle());
+    record.width = box->width();
+    record.captionWidth = CaptionBarWidth(*box);
     const QMessageBox::ButtonRole wanted =
         record.answer == support::MessageAnswer::Yes  ? QMessageBox::YesRole
         : record.answer == support::MessageAnswer::No ? QMessageBox::NoRole
@@ -244,24 +249,46 @@ void Robot::AnswerPickers(std::vector<std::optional<std::string>> answers) {
     pickerAnswers_.insert(pickerAnswers_.end(), answers.begin(), answers.end());
 }
 
-std::optional<std::string> Robot::AnswerPicker(const std::string& what) {
+PickerAnswer Robot::AnswerPicker(const std::string& what) {
     pickers_.push_back(what);
+    if (realPickers_) {
+        QTimer::singleShot(0, QCoreApplication::instance(), [this] { ReadAndCancelRealPicker(); });
+        return {std::nullopt, true};
+    }
     if (pickerAnswers_.empty()) {
         problems_.push_back("unscripted chooser: " + what);
-        return std::nullopt;
+        return {};
     }
-    std::optional<std::string> answer = pickerAnswers_.front();
+    PickerAnswer answer{pickerAnswers_.front()};
     pickerAnswers_.pop_front();
     return answer;
 }
 
-std::optional<std::string> Robot::ChooseFile(const std::string& filter, const std::string&) {
+// Runs inside the real chooser's modal loop.
+void Robot::ReadAndCancelRealPicker() {
+    auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!chooser) {
+        problems_.push_back("no chooser on screen");
+        return;
+    }
+    std::vector<std::string> texts;
+    for (const QWidget* widget : chooser->findChildren<QWidget*>()) {
+        if (!widget->isVisible()) continue;
+        QString text;
+        if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+            text = button->text();
+        if (const auto* label = qobject_cast<const QLabel*>(widget)) text = label->text();
+        if (!text.isEmpty()) texts.push_back(FromQt(text));
+    }
+    realPickerTexts_.push_back(std::move(texts));
+    chooser->reject();
+}
+
+PickerAnswer Robot::ChooseFile(const std::string& filter, const std::string&) {
     return AnswerPicker(filter);
 }
 
-std::optional<std::string> Robot::ChooseFolder(const std::string& title) {
-    return AnswerPicker(title);
-}
+PickerAnswer Robot::ChooseFolder(const std::string& title) { return AnswerPicker(title); }
 
 // ---- RobotDialog ----------------------------------------------------------------------
 

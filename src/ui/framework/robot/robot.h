@@ -45,9 +45,14 @@ struct MessageRecord {
     support::MessageKind kind = support::MessageKind::Warning;
     support::MessageAnswer answer = support::MessageAnswer::Ok;
     std::vector<int> visibleDialogs;  // template ids of the dialogs on screen meanwhile
-    // With real message boxes: the box's icon ("warning", "question") and buttons.
+    // With real message boxes: the box's icon ("warning", "question") and
+    // buttons, its caption, its width and the width its caption needs in a
+    // title bar (in pixels).
     std::string icon;
     std::vector<std::string> buttons;
+    std::string caption;
+    int width = 0;
+    int captionWidth = 0;
 };
 
 struct MenuRecord {
@@ -83,6 +88,10 @@ class Robot : public Automation {
     // What the next file or folder choosers answer, in order (nothing: the
     // user cancels). An unscripted chooser is a problem and is cancelled.
     void AnswerPickers(std::vector<std::optional<std::string>> answers);
+    // Shows the real file and folder choosers, records the texts of their
+    // buttons and labels, and cancels them (otherwise they are answered
+    // unseen, from AnswerPickers).
+    void UseRealPickers(bool real) { realPickers_ = real; }
     // Saves a screenshot of the next popup menu, shown for real, to `pngPath`.
     void ScreenshotNextMenu(std::string pngPath);
 
@@ -92,6 +101,10 @@ class Robot : public Automation {
     const std::vector<std::string>& OpenedUrls() const { return urls_; }
     // The filters and titles of the choosers shown, in order.
     const std::vector<std::string>& Pickers() const { return pickers_; }
+    // The texts of the visible buttons and labels of each real chooser shown.
+    const std::vector<std::vector<std::string>>& RealPickerTexts() const {
+        return realPickerTexts_;
+    }
     // Template ids of the modal dialogs in the order they were shown.
     const std::vector<int>& ShownDialogs() const { return shown_; }
     // The windows on screen each time the user-interface thread handled
@@ -112,15 +125,15 @@ class Robot : public Automation {
     int PopupMenu(Dialog& owner, const MenuPopup& popup, int screenX, int screenY) override;
     void OpenInBrowser(const std::string& url) override;
     void WhileBusy() override;
-    std::optional<std::string> ChooseFile(const std::string& filter,
-                                          const std::string& initialName) override;
-    std::optional<std::string> ChooseFolder(const std::string& title) override;
+    PickerAnswer ChooseFile(const std::string& filter, const std::string& initialName) override;
+    PickerAnswer ChooseFolder(const std::string& title) override;
     void ControlProblem(const std::string& problem) override;
 
   private:
     void RunStep(Dialog* dialog, Step step);
     void AnswerRealBox(size_t record);
-    std::optional<std::string> AnswerPicker(const std::string& what);
+    PickerAnswer AnswerPicker(const std::string& what);
+    void ReadAndCancelRealPicker();
 
     Automation* previous_ = nullptr;
     std::map<int, std::deque<Step>> steps_;
@@ -130,6 +143,8 @@ class Robot : public Automation {
     std::vector<std::string> pickers_;
     std::string menuScreenshot_;
     bool realMessageBoxes_ = false;
+    bool realPickers_ = false;
+    std::vector<std::vector<std::string>> realPickerTexts_;
     std::vector<MessageRecord> messages_;
     std::vector<MenuRecord> menus_;
     std::vector<std::string> urls_;
