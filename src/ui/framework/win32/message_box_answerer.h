@@ -7,13 +7,13 @@
 
 namespace ui::framework::win32 {
 
-// Answers the message boxes this thread shows, the moment each appears, and
+// Answers the message boxes this thread shows once each is on the screen, and
 // keeps what each one said: a box's text is read in-process (Ctrl+C on a box
-// copies nothing under Wine). `choose` gets the box as it appears and returns
-// the id of the button to press.
+// copies nothing under Wine). `choose` gets the open box and what it says,
+// and returns the id of the button to press.
 class MessageBoxAnswerer {
   public:
-    using Choice = std::function<int(const MessageBoxContent&)>;
+    using Choice = std::function<int(HWND box, const MessageBoxContent&)>;
 
     explicit MessageBoxAnswerer(Choice choose);
     ~MessageBoxAnswerer();
@@ -22,14 +22,17 @@ class MessageBoxAnswerer {
 
     const std::vector<MessageBoxContent>& Seen() const { return seen_; }
 
+    // Reads `box`, chooses and presses; called from this thread's queue.
+    void Answer(HWND box);
+
   private:
     static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam);
-    void Answer(HWND box);
 
     Choice choose_;
     std::vector<MessageBoxContent> seen_;
+    HWND later_ = nullptr;
     HHOOK hook_ = nullptr;
-    HWND answered_ = nullptr;  // a box is answered once, however often it is activated
+    HWND activated_ = nullptr;  // a box is answered once, however often it is activated
     MessageBoxAnswerer* outer_ = nullptr;
 };
 

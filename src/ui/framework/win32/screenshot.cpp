@@ -88,6 +88,10 @@ HRESULT WritePng(const Pixels& pixels, const std::wstring& path) {
 bool SaveScreenshot(HWND window, const std::string& path) {
     RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     GdiFlush();
+    // Wine puts what a window drew on the screen when its thread next looks
+    // at its queue; nothing is taken from the queue here.
+    MSG pending;
+    PeekMessageW(&pending, nullptr, 0, 0, PM_NOREMOVE);
     RECT area = {};
     if (!GetWindowRect(window, &area) || area.right <= area.left || area.bottom <= area.top)
         return false;

@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "platform/win32.h"
+#include "test_dialog.h"
 #include "ui/framework/templates.h"
 #include "ui/framework/win32/message_box.h"
 #include "ui/framework/win32/message_box_answerer.h"
+#include "ui/framework/win32/screenshot.h"
 
 namespace ui::framework::win32 {
 namespace {
@@ -42,7 +44,12 @@ class MessageBoxes : public testing::TestWithParam<BoxCase> {};
 
 TEST_P(MessageBoxes, ShowTheGbkTextWithChineseButtonsAndReturnTheAnswer) {
     const BoxCase& c = GetParam();
-    MessageBoxAnswerer answerer([&](const MessageBoxContent&) { return c.press; });
+    MessageBoxAnswerer answerer([&](HWND box, const MessageBoxContent&) {
+        if (const std::string shot = ShotPath(std::string("box_") + c.name); !shot.empty()) {
+            EXPECT_TRUE(SaveScreenshot(box, shot));
+        }
+        return c.press;
+    });
     EXPECT_EQ(ShowMessageBox(nullptr, kText, c.kind), c.answer);
     ASSERT_EQ(answerer.Seen().size(), 1u);
     const MessageBoxContent& seen = answerer.Seen().front();
@@ -61,7 +68,7 @@ TEST(MessageBoxesInEnglish, StillReadAsOnAChineseSystem) {
     const LCID localeBefore = GetThreadLocale();
     SetThreadUILanguage(MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US));
     SetThreadLocale(MAKELCID(MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), SORT_DEFAULT));
-    MessageBoxAnswerer answerer([](const MessageBoxContent&) { return IDNO; });
+    MessageBoxAnswerer answerer([](HWND, const MessageBoxContent&) { return IDNO; });
     EXPECT_EQ(ShowMessageBox(nullptr, kText, MessageKind::Question), MessageAnswer::No);
     SetThreadUILanguage(before);
     SetThreadLocale(localeBefore);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "test_dialog.h"
 #include "testsupport/temp_dir.h"
 #include "ui/framework/templates.h"
 #include "ui/framework/win32/message_box_window.h"
@@ -26,21 +27,15 @@ constexpr int kFileTypes = 0x470;
 constexpr int kFileNameCombo = 0x47C;
 constexpr int kFileNameEdit = 0x480;
 
-// Calls `answer` with the chooser this thread shows once it is filled in: it
-// may be activated while it is being made, so the answer waits in the queue
-// (on a message-only window of its own) behind what the chooser's making
-// queued.
+// Calls `answer` with the chooser this thread shows, once it is filled in:
+// it may be activated while it is being made.
 class ChooserHook {
   public:
     explicit ChooserHook(std::function<void(HWND)> answer) : answer_(std::move(answer)) {
         current = this;
         hook_ = SetWindowsHookExW(WH_CBT, Hook, nullptr, GetCurrentThreadId());
-        later_ = CreateWindowExW(0, L"Static", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                 GetModuleHandleW(nullptr), nullptr);
-        SetWindowLongPtrW(later_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Later));
     }
     ~ChooserHook() {
-        DestroyWindow(later_);
         UnhookWindowsHookEx(hook_);
         current = nullptr;
     }
@@ -51,20 +46,14 @@ class ChooserHook {
         if (code == HCBT_ACTIVATE && current && window && !current->chooser_ &&
             !IsMessageBox(window)) {
             current->chooser_ = window;
-            PostMessageW(current->later_, WM_APP, 0, 0);
+            CallFromQueue([hook = current, window] { hook->answer_(window); });
         }
         return CallNextHookEx(nullptr, code, wParam, lParam);
-    }
-
-    static LRESULT CALLBACK Later(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-        if (message == WM_APP && current) current->answer_(current->chooser_);
-        return DefWindowProcW(window, message, wParam, lParam);
     }
 
     static inline thread_local ChooserHook* current = nullptr;
     std::function<void(HWND)> answer_;
     HHOOK hook_ = nullptr;
-    HWND later_ = nullptr;
     HWND chooser_ = nullptr;
 };
 

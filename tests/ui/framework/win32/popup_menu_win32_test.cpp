@@ -5,6 +5,7 @@
 
 #include "test_dialog.h"
 #include "ui/framework/win32/popup_menu.h"
+#include "ui/framework/win32/screenshot.h"
 #include "ui/templates/window_templates.h"
 
 namespace ui::framework::win32 {
@@ -50,18 +51,27 @@ TEST_P(Menus, HoldTheTemplatesPopupsAndItems) {
 INSTANTIATE_TEST_SUITE_P(Windows, Menus, testing::ValuesIn(kMenus),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The keys a user would press once the menu window appears: Down to the
-// wanted command (separators are skipped), then Enter.
+// The keys a user would press once the menu is on the screen: Down to the
+// wanted command (separators are skipped), then Enter. The first menu shown
+// is also saved as a screenshot.
 thread_local HWND menuOwner = nullptr;
 thread_local int downPresses = 0;
+thread_local std::string menuShot;
+
+void PressKeys(HWND menu) {
+    if (!menuShot.empty()) {
+        EXPECT_TRUE(SaveScreenshot(menu, menuShot));
+        menuShot.clear();
+    }
+    for (int i = 0; i < downPresses; ++i) PostMessageW(menuOwner, WM_KEYDOWN, VK_DOWN, 1);
+    PostMessageW(menuOwner, WM_KEYDOWN, VK_RETURN, 1);
+}
 
 LRESULT CALLBACK PressKeysInMenus(int code, WPARAM wParam, LPARAM lParam) {
+    const auto window = reinterpret_cast<HWND>(wParam);
     wchar_t className[16] = L"";
-    if (code == HCBT_CREATEWND) GetClassNameW(reinterpret_cast<HWND>(wParam), className, 16);
-    if (std::wstring(className) == L"#32768") {
-        for (int i = 0; i < downPresses; ++i) PostMessageW(menuOwner, WM_KEYDOWN, VK_DOWN, 1);
-        PostMessageW(menuOwner, WM_KEYDOWN, VK_RETURN, 1);
-    }
+    if (code == HCBT_CREATEWND) GetClassNameW(window, className, 16);
+    if (std::wstring(className) == L"#32768") CallFromQueue([window] { PressKeys(window); });
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
@@ -80,6 +90,7 @@ TEST(TrackPopup, ReturnsTheCommandTheUserChose) {
     TestDialog dialog(SearchTemplate());
     ASSERT_NE(dialog.Window(), nullptr);
     const MenuTemplate& menu = SearchMenu();
+    menuShot = ShotPath("search_menu");
     // The first Down selects the first command; four more pass a separator.
     EXPECT_EQ(ChooseWithKeys(dialog.Window(), menu, 1), menu.popups[0].items[0].id);
     EXPECT_EQ(ChooseWithKeys(dialog.Window(), menu, 4), menu.popups[0].items[4].id);

@@ -1,5 +1,6 @@
 #include "test_dialog.h"
 
+#include <utility>
 #include <vector>
 
 #include "ui/framework/win32/control_setup.h"
@@ -9,6 +10,27 @@ namespace {
 
 INT_PTR CALLBACK QuietProc(HWND, UINT message, WPARAM, LPARAM) {
     return message == WM_INITDIALOG ? TRUE : FALSE;
+}
+
+constexpr UINT kCall = WM_APP;
+
+LRESULT CALLBACK CallProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != kCall) return DefWindowProcW(window, message, wParam, lParam);
+    auto* call = reinterpret_cast<std::function<void()>*>(lParam);
+    (*call)();
+    delete call;
+    return 0;
+}
+
+// A message-only window of this thread that carries out posted calls.
+HWND CallWindow() {
+    thread_local const HWND window = [] {
+        const HWND made = CreateWindowExW(0, L"Static", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                          GetModuleHandleW(nullptr), nullptr);
+        SetWindowLongPtrW(made, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CallProc));
+        return made;
+    }();
+    return window;
 }
 
 }  // namespace
@@ -37,6 +59,11 @@ void PumpMessages() {
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
+}
+
+void CallFromQueue(std::function<void()> call) {
+    PostMessageW(CallWindow(), kCall, 0,
+                 reinterpret_cast<LPARAM>(new std::function<void()>(std::move(call))));
 }
 
 std::string ShotPath(const std::string& name) {

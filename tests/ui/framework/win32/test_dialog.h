@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/win32.h"
@@ -27,6 +28,11 @@ class TestDialog {
 
 // Carries out what waits in this thread's queue.
 void PumpMessages();
+
+// Calls `call` once this thread's message loop (a modal one included) takes
+// what is queued now: a window shown while it was being made is then filled
+// in and on the screen.
+void CallFromQueue(std::function<void()> call);
 
 // Where a test saves a screenshot named `name` (GBK, without ".png"): the
 // folder scripts/test-windows gives in QVX_SHOT_FOLDER, or nothing without it.
