@@ -237,5 +237,22 @@ TEST(DialogFont, HasTheBaseUnitsOfTheQtWindows) {
     for (const WORD glyph : glyphs) EXPECT_NE(glyph, 0xFFFF);
 }
 
+// A link's text is the address it shows and opens.
+TEST(LinkControl, ShowsAndOpensTheAddressOfItsText) {
+    DialogTemplate t;
+    t.caption = "链接";
+    t.width = 200;
+    t.height = 40;
+    t.controls = {{100, ControlKind::Link, "http://127.0.0.1:18080/插件?id=7", 7, 7, 180, 14}};
+    TestDialog dialog(t);
+    ASSERT_NE(dialog.Window(), nullptr);
+    LITEM item = {};
+    item.mask = LIF_ITEMINDEX | LIF_URL;
+    item.iLink = 0;
+    ASSERT_TRUE(
+        SendDlgItemMessageW(dialog.Window(), 100, LM_GETITEM, 0, reinterpret_cast<LPARAM>(&item)));
+    EXPECT_EQ(platform::win32::GbkFromWide(item.szUrl), t.controls[0].text);
+}
+
 }  // namespace
 }  // namespace ui::framework::win32
