@@ -1,8 +1,10 @@
 #pragma once
 
-// The Windows headers, for the *_win32.cpp files only. The macros they define
-// for names this layer uses itself (DeleteFile, CreateDirectory, ...) are
-// undone here, so the Win32 calls are always made by their wide names.
+// The Windows headers, for the *_win32.cpp files and the Win32 dialog pieces
+// only. The macros they define for names this project uses itself
+// (DeleteFile, CreateDirectory, ...) are undone here, so the Win32 calls are
+// always made by their wide names; the dialog command ids are the
+// framework's own (ui/framework/templates.h, the same values).
 #include <windows.h>
 
 #undef CreateDirectory
@@ -12,6 +14,10 @@
 #undef MessageBox
 #undef GetWindowText
 #undef SetWindowText
+#undef IDOK
+#undef IDCANCEL
+#undef IDYES
+#undef IDNO
 
 #include <string>
 #include <string_view>
