@@ -51,19 +51,19 @@ using WindowPtr = std::unique_ptr<Window, WindowDeleter>;
 class WindowEvents {
   public:
     // A push button, radio button or check box was clicked.
-    virtual void Command(int id) = 0;
+    virtual void OnCommand(int id) = 0;
     // Typing in an edit (TextChanged) or a combo's edit field
     // (EditTextChanged), a combo item or a tab chosen (SelectionChanged), a
     // right click in a list view (RightClick, item = row or -1, with the
     // screen position of the click).
-    virtual void Notify(const Notification& notification) = 0;
+    virtual void OnNotify(const Notification& notification) = 0;
     // Enter or Escape pressed anywhere in the window, before any control
     // handles it; true when the dialog consumed it.
-    virtual bool Key(Key key) = 0;
+    virtual bool OnKey(Key key) = 0;
     // The window's close box (or the system menu's close).
-    virtual void CloseBox() = 0;
+    virtual void OnCloseBox() = 0;
     // A link control was clicked.
-    virtual void LinkClicked(int id) = 0;
+    virtual void OnLinkClicked(int id) = 0;
 
   protected:
     ~WindowEvents() = default;
