@@ -194,6 +194,7 @@ bool Initialize();
 // message loop it runs then (a dialog's, a message box's, a menu's, a
 // chooser's, the busy wait's). Callable from any thread; nothing but the
 // wake-up crosses threads here, the calls wait in the core's own queue.
+// Wake-ups may be merged: one RunPostedCalls for several is enough.
 void WakeUiThread();
 // Defined by the core: runs the calls posted to the user-interface thread.
 void RunPostedCalls();

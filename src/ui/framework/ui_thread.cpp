@@ -30,14 +30,14 @@ PostedCalls& Posted() {
     return posted;
 }
 
-// The next posted call, or an empty one.
-std::function<void()> TakePostedCall() {
+// The next posted call (or an empty one), and whether more wait after it.
+std::pair<std::function<void()>, bool> TakePostedCall() {
     PostedCalls& posted = Posted();
     std::lock_guard lock(posted.mutex);
     if (posted.calls.empty()) return {};
     std::function<void()> call = std::move(posted.calls.front());
     posted.calls.pop_front();
-    return call;
+    return {std::move(call), !posted.calls.empty()};
 }
 
 }  // namespace
@@ -60,10 +60,16 @@ void PostToUi(std::function<void()> call) {
     backend::WakeUiThread();
 }
 
-// One call at a time: a call that runs a message loop of its own (a dialog a
-// robot step opens) lets the calls posted meanwhile run inside that loop.
+// One call at a time. A call may run a message loop of its own (a dialog a
+// robot step opens): the thread is woken again first, so that the calls
+// after it run inside that loop, however the backend counts its wake-ups.
 void backend::RunPostedCalls() {
-    while (std::function<void()> call = TakePostedCall()) call();
+    for (;;) {
+        auto [call, more] = TakePostedCall();
+        if (!call) return;
+        if (more) WakeUiThread();
+        call();
+    }
 }
 
 void SendToUi(const std::function<void()>& call) {
