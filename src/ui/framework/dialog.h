@@ -151,11 +151,11 @@ class Dialog {
     // then dispatched to this dialog as a command. Returns the command, or 0.
     int TrackPopupMenu(const MenuTemplate& menu, int popup, int screenX, int screenY);
 
-    // Framework internals (the backend and the test robot).
+    // Framework internals (the core and its test robot).
     struct Impl;
     Impl& impl() const { return *impl_; }
 
-    // Dispatch entry points, used by the backend and the robot.
+    // Dispatch entry points: what the window reports arrives here.
     void DispatchCommand(int id);
     void DispatchNotification(const Notification& notification);
     bool DispatchKey(Key key);

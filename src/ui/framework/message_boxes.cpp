@@ -1,73 +1,13 @@
 #include "ui/framework/message_boxes.h"
 
-#include <QAbstractButton>
-#include <QApplication>
-#include <QClipboard>
-#include <QGridLayout>
-#include <QKeySequence>
-#include <QMessageBox>
-#include <QPushButton>
-#include <QShortcut>
-#include <QSpacerItem>
+#include <optional>
 #include <string>
 
 #include "ui/framework/application.h"
 #include "ui/framework/automation.h"
-#include "ui/framework/qt_text.h"
-#include "ui/framework/title_bar.h"
+#include "ui/framework/backend.h"
 
 namespace ui::framework {
-namespace {
-
-// The box as Ctrl+C copies it on Windows: caption, text and buttons between
-// dashed lines.
-QString CopiedText(const QMessageBox& box) {
-    const QString rule = QString(27, u'-') + u'\n';
-    QString buttons;
-    for (const QAbstractButton* button : box.buttons())
-        buttons += button->text().remove(u'&') + QStringLiteral("   ");
-    return rule + box.windowTitle() + u'\n' + rule + box.text() + u'\n' + rule + buttons + u'\n' +
-           rule;
-}
-
-void CopyOnCtrlC(QMessageBox& box) {
-    auto* copy = new QShortcut(QKeySequence::Copy, &box);
-    QObject::connect(copy, &QShortcut::activated, &box,
-                     [&box] { QGuiApplication::clipboard()->setText(CopiedText(box)); });
-}
-
-// A box is never narrower than its caption needs: an empty row across the
-// box's layout holds it that wide, so the box keeps it whenever it sizes
-// itself anew.
-void FitCaption(QMessageBox& box) {
-    auto* grid = qobject_cast<QGridLayout*>(box.layout());
-    if (!grid) return;
-    const QMargins margins = grid->contentsMargins();
-    const int width = CaptionBarWidth(box) - margins.left() - margins.right();
-    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
-                  grid->rowCount(), 0, 1, grid->columnCount());
-}
-
-support::MessageAnswer ShowRealBox(const std::string& text, support::MessageKind kind) {
-    QString body = ToQt(text);
-    body.replace("\r\n", "\n");
-    QMessageBox box(
-        kind == support::MessageKind::Question ? QMessageBox::Question : QMessageBox::Warning,
-        "qvx", body, QMessageBox::NoButton, QApplication::activeWindow());
-    CopyOnCtrlC(box);
-    FitCaption(box);
-    if (kind == support::MessageKind::Warning) {
-        box.addButton(QString::fromUtf16(u"确定"), QMessageBox::AcceptRole);
-        box.exec();
-        return support::MessageAnswer::Ok;
-    }
-    QAbstractButton* yes = box.addButton(QString::fromUtf16(u"是(&Y)"), QMessageBox::YesRole);
-    box.addButton(QString::fromUtf16(u"否(&N)"), QMessageBox::NoRole);
-    box.exec();
-    return box.clickedButton() == yes ? support::MessageAnswer::Yes : support::MessageAnswer::No;
-}
-
-}  // namespace
 
 support::MessageAnswer MessageBox(std::string_view text, support::MessageKind kind) {
     support::MessageAnswer answer = support::MessageAnswer::Ok;
@@ -81,7 +21,7 @@ support::MessageAnswer MessageBox(std::string_view text, support::MessageKind ki
         std::optional<support::MessageAnswer> scripted;
         if (Automation* automation = CurrentAutomation())
             scripted = automation->MessageBox(copy, kind);
-        answer = scripted ? *scripted : ShowRealBox(copy, kind);
+        answer = scripted ? *scripted : backend::ShowMessageBox("qvx", copy, kind);
     });
     return answer;
 }

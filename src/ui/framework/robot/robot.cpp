@@ -1,32 +1,11 @@
 #include "ui/framework/robot/robot.h"
 
-#include <QAbstractButton>
-#include <QApplication>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QElapsedTimer>
-#include <QFileDialog>
-#include <QHeaderView>
-#include <QKeyEvent>
-#include <QKeySequence>
-#include <QLabel>
-#include <QLineEdit>
-#include <QMenu>
-#include <QMessageBox>
-#include <QPainter>
-#include <QPixmap>
-#include <QPlainTextEdit>
-#include <QRadioButton>
-#include <QScreen>
-#include <QTabBar>
-#include <QTableWidget>
-#include <QTest>
-#include <QTimer>
 #include <algorithm>
 
+#include "platform/ticks.h"
+#include "ui/framework/backend.h"
 #include "ui/framework/dialog_impl.h"
-#include "ui/framework/qt_text.h"
-#include "ui/framework/title_bar.h"
+#include "ui/framework/ui_thread.h"
 
 namespace ui::framework {
 namespace {
@@ -36,23 +15,9 @@ bool IsAlive(Dialog* dialog) {
     return std::find(live.begin(), live.end(), dialog) != live.end();
 }
 
-int TemplateIdOfWindow(const QWidget* window) {
-    for (Dialog* dialog : LiveDialogs())
-        if (window && dialog->impl().window == window) return dialog->TemplateId();
-    return 0;
-}
-
 bool IsRunningModal(Dialog* dialog) {
-    return IsAlive(dialog) && dialog->impl().loop && !dialog->impl().ended && !IsQuitPending();
-}
-
-QPixmap GrabScreen(QWidget* fallback) {
-    QScreen* screen = QGuiApplication::primaryScreen();
-    if (screen && QGuiApplication::platformName() != "offscreen") {
-        QPixmap shot = screen->grabWindow(0);
-        if (!shot.isNull()) return shot;
-    }
-    return fallback ? fallback->grab() : QPixmap();
+    return IsAlive(dialog) && dialog->impl().inModalLoop && !dialog->impl().ended &&
+           !IsQuitPending();
 }
 
 }  // namespace
@@ -82,27 +47,33 @@ std::vector<std::string> Robot::MessageTexts() const {
     return texts;
 }
 
+namespace {
+
+DialogSnapshot SnapshotOf(Dialog& dialog) {
+    const Dialog::Impl& d = dialog.impl();
+    DialogSnapshot shot;
+    shot.templateId = dialog.TemplateId();
+    shot.ownerTemplateId = d.ownerDialog ? d.ownerDialog->TemplateId() : 0;
+    shot.visible = backend::IsDialogWindowVisible(*d.window);
+    shot.painted = backend::HasBeenPainted(*d.window);
+    shot.caption = backend::Caption(*d.window);
+    const std::vector<ControlTemplate>& controls = dialog.Template().controls;
+    const std::vector<backend::ControlLook> looks = backend::LookAtControls(*d.window);
+    for (size_t i = 0; i < controls.size() && i < looks.size(); ++i) {
+        const ControlTemplate& control = controls[i];
+        if (!looks[i].shown || control.kind == ControlKind::Picture) continue;
+        if (control.kind == ControlKind::Static || control.id > 0)
+            shot.texts.push_back(looks[i].text);
+    }
+    return shot;
+}
+
+}  // namespace
+
 std::vector<DialogSnapshot> Robot::Snapshot() {
     std::vector<DialogSnapshot> result;
-    for (Dialog* dialog : LiveDialogs()) {
-        Dialog::Impl& d = dialog->impl();
-        if (!d.window) continue;
-        DialogSnapshot shot;
-        shot.templateId = dialog->TemplateId();
-        shot.ownerTemplateId = TemplateIdOfWindow(d.window->parentWidget());
-        shot.visible = d.window->isVisible();
-        shot.painted = d.paintCount > 0;
-        shot.caption = FromQt(d.window->windowTitle());
-        for (const auto& [id, info] : d.controls) {
-            if (info.widget->isHidden() || info.source.kind == ControlKind::Picture) continue;
-            if (auto* label = qobject_cast<QLabel*>(info.widget)) {
-                shot.texts.push_back(FromQt(label->text()));
-            } else if (id > 0) {
-                shot.texts.push_back(dialog->GetItemText(id));
-            }
-        }
-        result.push_back(std::move(shot));
-    }
+    for (Dialog* dialog : LiveDialogs())
+        if (dialog->impl().window) result.push_back(SnapshotOf(*dialog));
     return result;
 }
 
@@ -113,9 +84,9 @@ void Robot::DialogShown(Dialog& dialog) {
         step = std::move(it->second.front());
         it->second.pop_front();
     }
+    // The step runs inside the dialog's modal loop.
     Dialog* target = &dialog;
-    QTimer::singleShot(0, QCoreApplication::instance(),
-                       [this, target, step = std::move(step)] { RunStep(target, step); });
+    PostToUi([this, target, step = std::move(step)] { RunStep(target, step); });
 }
 
 void Robot::RunStep(Dialog* dialog, Step step) {
@@ -126,14 +97,9 @@ void Robot::RunStep(Dialog* dialog, Step step) {
         dialog->EndDialog(IDCANCEL);
         return;
     }
-    // The window system activates a shown window in its own time; the user
-    // meets the modal dialog active, with the focus in it.
-    QWidget* window = dialog->impl().window;
-    if (!window->isActiveWindow()) {
-        // A window system that refuses the activation leaves it as it is.
-        static_cast<void>(QTest::qWaitForWindowActive(window, 2000));
-        if (!IsRunningModal(dialog)) return;
-    }
+    // The user meets the modal dialog active, with the focus in it.
+    backend::WaitUntilActive(*dialog->impl().window);
+    if (!IsRunningModal(dialog)) return;
     RobotDialog hands(*dialog, *this);
     step(hands);
     if (IsRunningModal(dialog)) {
@@ -163,39 +129,20 @@ std::optional<support::MessageAnswer> Robot::MessageBox(const std::string& text,
     messages_.push_back(record);
     if (!realMessageBoxes_) return record.answer;
     const size_t index = messages_.size() - 1;
-    QTimer::singleShot(0, QCoreApplication::instance(), [this, index] { AnswerRealBox(index); });
+    backend::AnswerNextMessageBox(record.answer, [this, index](const backend::SeenMessageBox& box) {
+        if (!box.found) {
+            problems_.push_back("no message box on screen");
+            return;
+        }
+        MessageRecord& seen = messages_[index];
+        seen.icon = box.icon;
+        seen.buttons = box.buttons;
+        seen.caption = box.caption;
+        seen.width = box.width;
+        seen.captionWidth = box.captionWidth;
+        if (!box.answered) problems_.push_back("the message box has no button for the answer");
+    });
     return std::nullopt;
-}
-
-// Runs inside the real box's modal loop: reads it and clicks the scripted answer.
-void Robot::AnswerRealBox(size_t index) {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!box) {
-        problems_.push_back("no message box on screen");
-        return;
-    }
-    MessageRecord& record = messages_[index];
-    record.icon = box->icon() == QMessageBox::Warning    ? "warning"
-                  : box->icon() == QMessageBox::Question ? "question"
-                                                         : "other";
-    record.caption = FromQt(box->windowTitle());
-    record.width = box->width();
-    record.captionWidth = CaptionBarWidth(*box);
-    const QMessageBox::ButtonRole wanted =
-        record.answer == support::MessageAnswer::Yes  ? QMessageBox::YesRole
-        : record.answer == support::MessageAnswer::No ? QMessageBox::NoRole
-                                                      : QMessageBox::AcceptRole;
-    QAbstractButton* target = nullptr;
-    for (QAbstractButton* button : box->buttons()) {
-        record.buttons.push_back(FromQt(button->text()));
-        if (box->buttonRole(button) == wanted) target = button;
-    }
-    if (!target) {
-        problems_.push_back("the message box has no button for the answer");
-        box->close();
-        return;
-    }
-    target->click();
 }
 
 int Robot::PopupMenu(Dialog& owner, const MenuPopup& popup, int screenX, int screenY) {
@@ -204,29 +151,8 @@ int Robot::PopupMenu(Dialog& owner, const MenuPopup& popup, int screenX, int scr
     record.items = popup.items;
     record.screenX = screenX;
     record.screenY = screenY;
-    if (!menuScreenshot_.empty()) {
-        // Shown for real, photographed, then closed.
-        QMenu menu(owner.impl().window);
-        menu.setFont(DialogFont());
-        for (const MenuItem& item : popup.items) {
-            if (item.IsSeparator()) {
-                menu.addSeparator();
-            } else {
-                menu.addAction(ToQt(item.text));
-            }
-        }
-        menu.popup(QPoint(screenX, screenY));
-        QTest::qWait(QGuiApplication::platformName() == "offscreen" ? 0 : 400);
-        QPixmap shot = GrabScreen(nullptr);
-        if (shot.isNull() || QGuiApplication::platformName() == "offscreen") {
-            // Without a real screen: the window with the menu drawn over it.
-            shot = owner.impl().window->grab();
-            QPainter painter(&shot);
-            const QPoint at = owner.impl().window->mapFromGlobal(QPoint(screenX, screenY));
-            painter.drawPixmap(at, menu.grab());
-        }
-        shot.save(ToQt(menuScreenshot_), "PNG");
-        menu.close();
+    if (!menuScreenshot_.empty() && owner.impl().window) {
+        backend::SaveMenuScreenshot(*owner.impl().window, popup, screenX, screenY, menuScreenshot_);
         menuScreenshot_.clear();
     }
     if (menuChoices_.empty()) {
@@ -252,7 +178,13 @@ void Robot::AnswerPickers(std::vector<std::optional<std::string>> answers) {
 PickerAnswer Robot::AnswerPicker(const std::string& what) {
     pickers_.push_back(what);
     if (realPickers_) {
-        QTimer::singleShot(0, QCoreApplication::instance(), [this] { ReadAndCancelRealPicker(); });
+        backend::CancelNextChooser([this](const std::optional<std::vector<std::string>>& texts) {
+            if (texts) {
+                realPickerTexts_.push_back(*texts);
+            } else {
+                problems_.push_back("no chooser on screen");
+            }
+        });
         return {std::nullopt, true};
     }
     if (pickerAnswers_.empty()) {
@@ -264,26 +196,6 @@ PickerAnswer Robot::AnswerPicker(const std::string& what) {
     return answer;
 }
 
-// Runs inside the real chooser's modal loop.
-void Robot::ReadAndCancelRealPicker() {
-    auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    if (!chooser) {
-        problems_.push_back("no chooser on screen");
-        return;
-    }
-    std::vector<std::string> texts;
-    for (const QWidget* widget : chooser->findChildren<QWidget*>()) {
-        if (!widget->isVisible()) continue;
-        QString text;
-        if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
-            text = button->text();
-        if (const auto* label = qobject_cast<const QLabel*>(widget)) text = label->text();
-        if (!text.isEmpty()) texts.push_back(FromQt(text));
-    }
-    realPickerTexts_.push_back(std::move(texts));
-    chooser->reject();
-}
-
 PickerAnswer Robot::ChooseFile(const std::string& filter, const std::string&) {
     return AnswerPicker(filter);
 }
@@ -292,68 +204,82 @@ PickerAnswer Robot::ChooseFolder(const std::string& title) { return AnswerPicker
 
 // ---- RobotDialog ----------------------------------------------------------------------
 
+namespace {
+
+// The backend window of a dialog whose control `id` is one of `kinds` and is
+// on screen and enabled, as the user needs it to act on it; otherwise nullptr.
+backend::Window* Reachable(Dialog& dialog, int id, KindSet kinds) {
+    const Dialog::Impl& d = dialog.impl();
+    const ControlTemplate* control = d.Find(id);
+    if (!d.window || !control || !IsOneOf(control->kind, kinds)) return nullptr;
+    backend::Window& window = *d.window;
+    if (!backend::IsDialogWindowVisible(window) || !backend::IsItemShown(window, id) ||
+        !backend::IsItemEnabled(window, id))
+        return nullptr;
+    return &window;
+}
+
+// The window of list `listId` when the list has `column` (or `row`);
+// otherwise nullptr, and a problem told.
+backend::Window* ListWithColumn(Dialog& dialog, int listId, int column, const char* operation) {
+    const Dialog::Impl& d = dialog.impl();
+    if (!d.Expect(listId, Kinds::List, operation) ||
+        !d.ExpectIndex(listId, operation, "column", column,
+                       backend::ListColumnCount(*d.window, listId)))
+        return nullptr;
+    return d.window.get();
+}
+
+backend::Window* ListWithRow(Dialog& dialog, int listId, int row, const char* operation) {
+    const Dialog::Impl& d = dialog.impl();
+    if (!d.Expect(listId, Kinds::List, operation) ||
+        !d.ExpectIndex(listId, operation, "row", row, backend::ListRowCount(*d.window, listId)))
+        return nullptr;
+    return d.window.get();
+}
+
+}  // namespace
+
 bool RobotDialog::IsVisible(int id) const {
-    QWidget* w = dialog_.impl().Expect(id, "IsVisible");
-    return w && w->isVisible();
+    const Dialog::Impl& d = dialog_.impl();
+    return d.Expect(id, Kinds::Any, "IsVisible") && backend::IsDialogWindowVisible(*d.window) &&
+           backend::IsItemShown(*d.window, id);
 }
 
 bool RobotDialog::IsEnabled(int id) const {
-    QWidget* w = dialog_.impl().Expect(id, "IsEnabled");
-    return w && w->isEnabled();
+    const Dialog::Impl& d = dialog_.impl();
+    return d.Expect(id, Kinds::Any, "IsEnabled") && backend::IsItemEnabled(*d.window, id);
 }
 
 void RobotDialog::Type(int id, std::string_view text) {
-    QWidget* w = dialog_.impl().Control(id);
-    QWidget* target = w;
-    if (auto* combo = qobject_cast<QComboBox*>(w)) target = combo->lineEdit();
-    if (!target || !target->isVisible() || !target->isEnabled()) {
+    backend::Window* window = Reachable(dialog_, id, Kinds::Typing);
+    if (!window) {
         robot_.AddProblem("cannot type into control " + std::to_string(id));
         return;
     }
-    target->setFocus();
-    if (auto* line = qobject_cast<QLineEdit*>(target)) line->selectAll();
-    if (auto* plain = qobject_cast<QPlainTextEdit*>(target)) plain->selectAll();
-    const QString typed = ToQt(text);
-    if (typed.isEmpty()) {
-        QTest::keyClick(target, Qt::Key_Delete);
-        return;
-    }
-    // Key by key, each carrying its character (any script, as an input method would).
-    for (const QChar c : typed) {
-        const int key = c.unicode() < 0x80 ? QKeySequence(QString(c))[0].key() : Qt::Key_unknown;
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(target, &press);
-        QApplication::sendEvent(target, &release);
-    }
+    backend::TypeInto(*window, id, text);
 }
 
 void RobotDialog::Click(int id) {
-    auto* button = qobject_cast<QAbstractButton*>(dialog_.impl().Control(id));
-    if (!button || !button->isVisible() || !button->isEnabled()) {
+    backend::Window* window = Reachable(dialog_, id, Kinds::Clickable);
+    if (!window) {
         robot_.AddProblem("cannot click control " + std::to_string(id));
         return;
     }
-    if (qobject_cast<QRadioButton*>(button) || qobject_cast<QCheckBox*>(button)) {
-        button->click();
-    } else {
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
+    backend::ClickItem(*window, id);
 }
 
 void RobotDialog::PressEnter() {
-    QWidget* target = QApplication::focusWidget();
-    if (!target || target->window() != dialog_.impl().window) target = dialog_.impl().window;
-    QTest::keyClick(target, Qt::Key_Return);
+    if (dialog_.impl().window) backend::PressKey(*dialog_.impl().window, Key::Enter);
 }
 
 void RobotDialog::PressEscape() {
-    QWidget* target = QApplication::focusWidget();
-    if (!target || target->window() != dialog_.impl().window) target = dialog_.impl().window;
-    QTest::keyClick(target, Qt::Key_Escape);
+    if (dialog_.impl().window) backend::PressKey(*dialog_.impl().window, Key::Escape);
 }
 
-void RobotDialog::CloseBox() { dialog_.impl().window->close(); }
+void RobotDialog::CloseBox() {
+    if (dialog_.impl().window) backend::ClickCloseBox(*dialog_.impl().window);
+}
 
 bool RobotDialog::WaitUntilClosed() {
     // A dialog a worker should end, still open after a minute, is reported
@@ -363,14 +289,13 @@ bool RobotDialog::WaitUntilClosed() {
 }
 
 bool RobotDialog::WaitFor(const std::function<bool()>& condition, const std::string& what) {
-    QElapsedTimer clock;
-    clock.start();
+    const std::uint64_t start = platform::ticks::Milliseconds();
     while (!condition()) {
-        if (clock.elapsed() > 60000) {
+        if (platform::ticks::Milliseconds() - start > 60000) {
             robot_.AddProblem("waited in vain: " + what);
             return false;
         }
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+        backend::PumpMessages(50);
     }
     return true;
 }
@@ -379,143 +304,85 @@ std::string RobotDialog::Cell(int listId, int row, int column) const {
     return dialog_.ListCell(listId, row, column);
 }
 
-namespace {
-
-// The heading item of a column of `listId`; nothing, and a problem told, when
-// the list or the column does not exist.
-QTableWidgetItem* ColumnHeader(Dialog& dialog, int listId, int column, const char* operation) {
-    auto* list = dialog.impl().Expect<QTableWidget>(listId, operation);
-    if (!list ||
-        !dialog.impl().ExpectIndex(listId, operation, "column", column, list->columnCount()))
-        return nullptr;
-    return list->horizontalHeaderItem(column);
-}
-
-}  // namespace
-
 int RobotDialog::ColumnCount(int listId) const {
-    auto* list = dialog_.impl().Expect<QTableWidget>(listId, "ColumnCount");
-    return list ? list->columnCount() : 0;
+    const Dialog::Impl& d = dialog_.impl();
+    return d.Expect(listId, Kinds::List, "ColumnCount")
+               ? backend::ListColumnCount(*d.window, listId)
+               : 0;
 }
 
 std::string RobotDialog::ColumnHeading(int listId, int column) const {
-    QTableWidgetItem* item = ColumnHeader(dialog_, listId, column, "ColumnHeading");
-    return item ? FromQt(item->text()) : std::string();
+    const backend::Window* list = ListWithColumn(dialog_, listId, column, "ColumnHeading");
+    return list ? backend::LookAtColumn(*list, listId, column).heading : std::string();
 }
 
 Align RobotDialog::ColumnAlign(int listId, int column) const {
-    QTableWidgetItem* item = ColumnHeader(dialog_, listId, column, "ColumnAlign");
-    if (!item) return Align::Left;
-    const int align = item->textAlignment();
-    if (align & Qt::AlignRight) return Align::Right;
-    if (align & Qt::AlignHCenter) return Align::Center;
-    return Align::Left;
+    const backend::Window* list = ListWithColumn(dialog_, listId, column, "ColumnAlign");
+    return list ? backend::LookAtColumn(*list, listId, column).align : Align::Left;
 }
 
 int RobotDialog::ColumnWidth(int listId, int column) const {
-    auto* list = dialog_.impl().Expect<QTableWidget>(listId, "ColumnWidth");
-    if (!list ||
-        !dialog_.impl().ExpectIndex(listId, "ColumnWidth", "column", column, list->columnCount()))
-        return 0;
-    return list->columnWidth(column);
+    const backend::Window* list = ListWithColumn(dialog_, listId, column, "ColumnWidth");
+    return list ? backend::LookAtColumn(*list, listId, column).width : 0;
 }
 
 bool RobotDialog::HasGridLines(int listId) const {
-    auto* list = dialog_.impl().Expect<QTableWidget>(listId, "HasGridLines");
-    return list && list->showGrid();
+    const Dialog::Impl& d = dialog_.impl();
+    return d.Expect(listId, Kinds::List, "HasGridLines") &&
+           (backend::ListStylesOf(*d.window, listId) & ListStyle::GridLines);
 }
 
 bool RobotDialog::IsSingleSelection(int listId) const {
-    auto* list = dialog_.impl().Expect<QTableWidget>(listId, "IsSingleSelection");
-    return list && list->selectionMode() == QAbstractItemView::SingleSelection &&
-           list->selectionBehavior() == QAbstractItemView::SelectRows;
+    const Dialog::Impl& d = dialog_.impl();
+    const unsigned single = ListStyle::SingleSelection | ListStyle::FullRowSelect;
+    return d.Expect(listId, Kinds::List, "IsSingleSelection") &&
+           (backend::ListStylesOf(*d.window, listId) & single) == single;
 }
-
-namespace {
-
-// The list `listId` when it has `row`; otherwise nothing, and a problem told.
-QTableWidget* ListWithRow(Dialog& dialog, int listId, int row, const char* operation) {
-    auto* list = dialog.impl().Expect<QTableWidget>(listId, operation);
-    if (!list || !dialog.impl().ExpectIndex(listId, operation, "row", row, list->rowCount()))
-        return nullptr;
-    return list;
-}
-
-QPoint RowCenter(QTableWidget* list, int row) {
-    const QRect first = list->visualRect(list->model()->index(row, 0));
-    return first.center();
-}
-
-}  // namespace
 
 void RobotDialog::ChooseRow(int listId, int row) {
-    QTableWidget* list = ListWithRow(dialog_, listId, row, "ChooseRow");
-    if (!list) return;
-    list->scrollToItem(list->item(row, 0));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, RowCenter(list, row));
+    if (backend::Window* list = ListWithRow(dialog_, listId, row, "ChooseRow"))
+        backend::ClickRow(*list, listId, row);
 }
 
 void RobotDialog::RightClickRow(int listId, int row) {
-    QTableWidget* list = ListWithRow(dialog_, listId, row, "RightClickRow");
-    if (!list) return;
-    list->scrollToItem(list->item(row, 0));
-    QTest::mouseClick(list->viewport(), Qt::RightButton, {}, RowCenter(list, row));
+    if (backend::Window* list = ListWithRow(dialog_, listId, row, "RightClickRow"))
+        backend::RightClickRow(*list, listId, row);
 }
 
 void RobotDialog::RightClickBelowRows(int listId) {
-    auto* list = dialog_.impl().Expect<QTableWidget>(listId, "RightClickBelowRows");
-    if (!list) return;
-    int y = 5;
-    if (list->rowCount() > 0) {
-        const int last = list->rowCount() - 1;
-        y = list->visualRect(list->model()->index(last, 0)).bottom() + 5;
-    }
-    y = std::min(y, list->viewport()->height() - 2);
-    QTest::mouseClick(list->viewport(), Qt::RightButton, {}, QPoint(10, y));
+    const Dialog::Impl& d = dialog_.impl();
+    if (d.Expect(listId, Kinds::List, "RightClickBelowRows"))
+        backend::RightClickRow(*d.window, listId, -1);
 }
 
 void RobotDialog::ChooseComboItem(int id, int index) {
-    auto* combo = dialog_.impl().Expect<QComboBox>(id, "ChooseComboItem");
-    if (!combo || !dialog_.impl().ExpectIndex(id, "ChooseComboItem", "item", index, combo->count()))
-        return;
-    combo->setCurrentIndex(index);
-    emit combo->activated(index);
+    const Dialog::Impl& d = dialog_.impl();
+    if (d.Expect(id, Kinds::Combo, "ChooseComboItem") &&
+        d.ExpectIndex(id, "ChooseComboItem", "item", index, backend::ComboCount(*d.window, id)))
+        backend::ChooseComboItem(*d.window, id, index);
 }
 
 void RobotDialog::ChooseTab(int id, int index) {
-    auto* tabs = dialog_.impl().Expect<QTabBar>(id, "ChooseTab");
-    if (!tabs || !dialog_.impl().ExpectIndex(id, "ChooseTab", "tab", index, tabs->count())) return;
-    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
+    const Dialog::Impl& d = dialog_.impl();
+    if (d.Expect(id, Kinds::Tab, "ChooseTab") &&
+        d.ExpectIndex(id, "ChooseTab", "tab", index, backend::TabCount(*d.window, id)))
+        backend::ChooseTab(*d.window, id, index);
 }
 
 std::string RobotDialog::Tooltip(int id) const {
-    QWidget* w = dialog_.impl().Expect(id, "Tooltip");
-    return w ? FromQt(w->toolTip()) : std::string();
+    const Dialog::Impl& d = dialog_.impl();
+    return d.Expect(id, Kinds::Any, "Tooltip") ? backend::TooltipOf(*d.window, id) : std::string();
 }
 
 bool RobotDialog::IsEditEndVisible(int id) const {
-    auto* edit = dialog_.impl().Expect<QPlainTextEdit>(id, "IsEditEndVisible");
-    if (!edit) return false;
-    QTextCursor end = edit->textCursor();
-    end.movePosition(QTextCursor::End);
-    const QRect caret = edit->cursorRect(end);
-    return edit->viewport()->rect().contains(caret.center());
+    const Dialog::Impl& d = dialog_.impl();
+    return d.Expect(id, Kinds::Edit, "IsEditEndVisible") &&
+           backend::IsEditEndVisible(*d.window, id);
 }
 
 bool RobotDialog::SaveScreenshot(const std::string& pngPath) const {
-    // A real display maps and paints windows in its own time: give it a moment.
-    QTest::qWait(QGuiApplication::platformName() == "offscreen" ? 0 : 400);
-    const QPixmap shot = GrabScreen(dialog_.impl().window);
-    return !shot.isNull() && shot.save(ToQt(pngPath), "PNG");
+    const Dialog::Impl& d = dialog_.impl();
+    return d.window && backend::SaveScreenshot(*d.window, pngPath);
 }
 
 }  // namespace ui::framework
-
-// Windowed test programs load the system's font and web libraries, which keep
-// a few allocations until the process ends; the leak checker is told so.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n"
-           "leak:libQt6WebEngineCore.so\n"
-           "leak:libdbus-1.so\n"
-           "leak:libglib-2.0.so\n";
-}

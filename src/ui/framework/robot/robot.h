@@ -131,9 +131,7 @@ class Robot : public Automation {
 
   private:
     void RunStep(Dialog* dialog, Step step);
-    void AnswerRealBox(size_t record);
     PickerAnswer AnswerPicker(const std::string& what);
-    void ReadAndCancelRealPicker();
 
     Automation* previous_ = nullptr;
     std::map<int, std::deque<Step>> steps_;

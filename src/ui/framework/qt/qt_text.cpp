@@ -1,4 +1,4 @@
-#include "ui/framework/qt_text.h"
+#include "ui/framework/qt/qt_text.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "ui/framework/title_bar.h"
+#include "ui/framework/qt/title_bar.h"
 
 #include <QApplication>
 #include <QFontMetrics>

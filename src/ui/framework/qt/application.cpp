@@ -1,0 +1,86 @@
+#include <unistd.h>
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QEventLoop>
+#include <QLibraryInfo>
+#include <QTranslator>
+#include <QUrl>
+#include <cstdlib>
+#include <string>
+
+#include "ui/framework/qt/qt_text.h"
+#include "ui/framework/qt/qt_window.h"
+
+namespace ui::framework::backend {
+namespace {
+
+// Qt WebEngine refuses to start its sandbox as root and finds no GPU on the
+// offscreen platform; both are told before the first page is made.
+void PrepareWebEngineEnvironment() {
+    if (geteuid() == 0) setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    const bool offscreen = platform && std::string(platform) == "offscreen";
+    if (geteuid() == 0 || offscreen) {
+        std::string flags = std::getenv("QTWEBENGINE_CHROMIUM_FLAGS")
+                                ? std::getenv("QTWEBENGINE_CHROMIUM_FLAGS")
+                                : "";
+        if (geteuid() == 0 && flags.find("--no-sandbox") == std::string::npos)
+            flags += " --no-sandbox";
+        if (offscreen && flags.find("--disable-gpu") == std::string::npos)
+            flags += " --disable-gpu";
+        setenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.c_str(), 1);
+    }
+}
+
+// Qt's own texts (the choosers, standard buttons, an edit's context menu) in
+// Chinese like every other text, whatever the system's language.
+void LoadQtChineseTexts() {
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (translator->load(QStringLiteral("qtbase_zh_CN"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+}
+
+bool HasDisplay() {
+    return std::getenv("QT_QPA_PLATFORM") || std::getenv("DISPLAY") ||
+           std::getenv("WAYLAND_DISPLAY");
+}
+
+}  // namespace
+
+bool Initialize() {
+    if (QApplication::instance()) return true;
+    if (!HasDisplay()) return false;
+    PrepareWebEngineEnvironment();
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    static int argc = 1;
+    static char name[] = "qvx";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+    LoadQtChineseTexts();
+    QApplication::setFont(DialogFont());
+    QApplication::setQuitOnLastWindowClosed(false);
+    return true;
+}
+
+void WakeUiThread() {
+    if (QCoreApplication* application = QCoreApplication::instance())
+        QMetaObject::invokeMethod(
+            application, [] { RunPostedCalls(); }, Qt::QueuedConnection);
+}
+
+void PumpWhileBusy(const std::function<bool()>& finished) {
+    while (!finished())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                        QEventLoop::WaitForMoreEvents);
+}
+
+void PumpMessages(int maxWaitMs) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents,
+                                    maxWaitMs);
+}
+
+void OpenUrl(const std::string& url) { QDesktopServices::openUrl(QUrl(ToQt(url))); }
+
+}  // namespace ui::framework::backend
