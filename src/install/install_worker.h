@@ -24,12 +24,14 @@ enum class InstallOutcome {
 // used): downloads its archive into the module folder's `temp\`, unpacks it
 // with `WinRAR.exe` into plug-in folder + group + "\" + plug-in + "\", and
 // registers its block in the registration files of the start directory.
-// The archive is unpacked beside the plug-in folder and moved over only when
-// the block can be written: an install that does not succeed leaves an
-// existing plug-in folder and the registration files as they were, and leaves
-// no folder behind where there was none. The install dialog runs it
-// on a thread of its own; every report goes to `reporter`, and nothing is reported after Done or
-// Aborted. The download file never outlives the call.
+// The archive is unpacked beside the plug-in folder, and folder and block
+// change together as one journaled change (PluginFolderUpdate): an install
+// that does not succeed leaves an existing plug-in folder and the registration
+// files as they were, and leaves no folder behind where there was none; one
+// cut off by a crash is finished or undone by the next run. The install
+// dialog runs it on a thread of its own; every report goes to `reporter`, and
+// nothing is reported after Done or Aborted. The download file never outlives
+// the call.
 InstallOutcome InstallWorker(
     const catalog::PluginRecord& record, const env::EnvEntry& environment,
     InstallReporter& reporter,
