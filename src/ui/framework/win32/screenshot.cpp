@@ -93,8 +93,12 @@ bool SaveScreenshot(HWND window, const std::string& path) {
     MSG pending;
     PeekMessageW(&pending, nullptr, 0, 0, PM_NOREMOVE);
     RECT area = {};
-    if (!GetWindowRect(window, &area) || area.right <= area.left || area.bottom <= area.top)
-        return false;
+    if (!GetWindowRect(window, &area)) return false;
+    return SaveScreenArea(area, path);
+}
+
+bool SaveScreenArea(const RECT& area, const std::string& path) {
+    if (area.right <= area.left || area.bottom <= area.top) return false;
     const ComScope com;
     return SUCCEEDED(WritePng(CopyFromScreen(area), platform::win32::WideFromGbk(path)));
 }

@@ -1,0 +1,47 @@
+#include "ui/framework/win32/popup_menu.h"
+#include "ui/framework/win32/screenshot.h"
+#include "ui/framework/win32/win32_window.h"
+
+namespace ui::framework::backend {
+namespace {
+
+constexpr UINT_PTR kMenuShotTimer = 0x5157;
+
+struct MenuShot {
+    HWND owner = nullptr;
+    std::string path;
+    bool saved = false;
+};
+MenuShot menuShot;
+
+// Runs inside the menu's own loop once the menu is on the screen: the
+// picture takes in the owner and the menu, then the menu closes.
+void CALLBACK TakeMenuShot(HWND owner, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(owner, timer);
+    RECT area = {};
+    GetWindowRect(menuShot.owner, &area);
+    if (const HWND menu = FindWindowW(L"#32768", nullptr)) {
+        RECT menuArea = {};
+        GetWindowRect(menu, &menuArea);
+        UnionRect(&area, &area, &menuArea);
+    }
+    menuShot.saved = win32::SaveScreenArea(area, menuShot.path);
+    EndMenu();
+}
+
+}  // namespace
+
+bool SaveScreenshot(const Window& window, const std::string& pngPath) {
+    return win32::SaveScreenshot(window.hwnd, pngPath);
+}
+
+bool SaveMenuScreenshot(const Window& owner, const MenuPopup& popup, int screenX, int screenY,
+                        const std::string& pngPath) {
+    menuShot = {owner.hwnd, pngPath, false};
+    SetTimer(owner.hwnd, kMenuShotTimer, 300, TakeMenuShot);
+    win32::TrackPopup(owner.hwnd, popup, screenX, screenY);
+    KillTimer(owner.hwnd, kMenuShotTimer);
+    return menuShot.saved;
+}
+
+}  // namespace ui::framework::backend
