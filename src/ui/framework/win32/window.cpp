@@ -132,6 +132,13 @@ void RememberFocus(Window& window) {
     if (const int id = window.IdOf(GetFocus()); id != 0) window.focusId = id;
 }
 
+bool RestoreFocus(Window& window) {
+    const HWND control = window.focusId ? window.Control(window.focusId) : nullptr;
+    if (!control || !IsWindowVisible(control) || !IsWindowEnabled(control)) return false;
+    SetFocus(control);
+    return true;
+}
+
 INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_INITDIALOG) {
         InitDialog(hwnd, *reinterpret_cast<Window*>(lParam));
@@ -155,6 +162,10 @@ INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         case WM_ACTIVATE:
             if (LOWORD(wParam) == WA_INACTIVE) RememberFocus(*window);
             return FALSE;
+        case WM_SETFOCUS:
+            // The focus goes to the control the dialog chose, as it stands
+            // (the dialog manager would select an edit's whole text).
+            return RestoreFocus(*window);
         default:
             return FALSE;
     }

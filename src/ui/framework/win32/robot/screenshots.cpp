@@ -14,13 +14,30 @@ struct MenuShot {
 };
 MenuShot menuShot;
 
+// The popup menu on the screen (the system keeps hidden menu windows too).
+HWND ShownMenu() {
+    HWND found = nullptr;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM result) -> BOOL {
+            wchar_t name[16] = L"";
+            GetClassNameW(window, name, 16);
+            if (lstrcmpW(name, L"#32768") != 0 || !IsWindowVisible(window)) return TRUE;
+            *reinterpret_cast<HWND*>(result) = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
 // Runs inside the menu's own loop once the menu is on the screen: the
 // picture takes in the owner and the menu, then the menu closes.
 void CALLBACK TakeMenuShot(HWND owner, UINT, UINT_PTR timer, DWORD) {
     KillTimer(owner, timer);
     RECT area = {};
     GetWindowRect(menuShot.owner, &area);
-    if (const HWND menu = FindWindowW(L"#32768", nullptr)) {
+    if (const HWND menu = ShownMenu()) {
+        RedrawWindow(menu, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
         RECT menuArea = {};
         GetWindowRect(menu, &menuArea);
         UnionRect(&area, &area, &menuArea);
