@@ -15,18 +15,17 @@ struct MenuShot {
 MenuShot menuShot;
 
 // The popup menu on the screen (the system keeps hidden menu windows too).
+BOOL CALLBACK FindShownMenu(HWND window, LPARAM result) {
+    wchar_t name[16] = L"";
+    GetClassNameW(window, name, 16);
+    if (lstrcmpW(name, L"#32768") != 0 || !IsWindowVisible(window)) return TRUE;
+    *reinterpret_cast<HWND*>(result) = window;
+    return FALSE;
+}
+
 HWND ShownMenu() {
     HWND found = nullptr;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND window, LPARAM result) -> BOOL {
-            wchar_t name[16] = L"";
-            GetClassNameW(window, name, 16);
-            if (lstrcmpW(name, L"#32768") != 0 || !IsWindowVisible(window)) return TRUE;
-            *reinterpret_cast<HWND*>(result) = window;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&found));
+    EnumThreadWindows(GetCurrentThreadId(), FindShownMenu, reinterpret_cast<LPARAM>(&found));
     return found;
 }
 
