@@ -90,7 +90,10 @@ void PumpWhileBusy(const std::function<bool()>& finished) {
     MSG message;
     while (!finished()) {
         MsgWaitForMultipleObjectsEx(0, nullptr, 50, kWakeMask, MWMO_INPUTAVAILABLE);
-        while (!finished() && PeekMessageW(&message, nullptr, 0, 0, kTake)) {
+        // What waits is handled before the next look (a round ends in time
+        // when messages keep coming).
+        const ULONGLONG until = GetTickCount64() + 50;
+        while (GetTickCount64() < until && PeekMessageW(&message, nullptr, 0, 0, kTake)) {
             if (HandleQuit(message)) return;
             TranslateMessage(&message);
             DispatchMessageW(&message);
