@@ -99,6 +99,8 @@ void SetItemText(Window& window, int id, std::string_view text) {
 
 void ShowItem(Window& window, int id, bool show) {
     ShowWindow(window.Control(id), show ? SW_SHOWNA : SW_HIDE);
+    if (const auto browser = window.browsers.find(id); browser != window.browsers.end())
+        browser->second->Show(show);
 }
 
 bool IsItemShown(const Window& window, int id) {

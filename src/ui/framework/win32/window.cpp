@@ -46,6 +46,8 @@ void CreateWebPages(Window& window) {
         if (c.kind != ControlKind::WebBrowser) continue;
         auto browser = win32::WebBrowserHost::Create(window.hwnd, ControlRect(window.hwnd, c));
         if (browser) {
+            // Over its place in the template, which stays as the control's id.
+            SetWindowPos(browser->Window(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
             window.browsers[c.id] = std::move(browser);
         } else {
             window.fallbackLinks[c.id] = CreateFallbackLink(window.hwnd, c);
