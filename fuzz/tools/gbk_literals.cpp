@@ -169,8 +169,7 @@ std::string Transform(const std::string& src) {
             std::size_t start = out.size();
             while (start > 0 && IsIdentifier(out[start - 1])) --start;
             const std::string before = out.substr(start);
-            if (c == '\'' && !before.empty() && before != "u8" && before != "u" && before != "U" &&
-                before != "L") {
+            if (c == '\'' && !before.empty() && before[0] >= '0' && before[0] <= '9') {
                 out += c;  // a digit separator, 1'000
                 ++i;
                 continue;
@@ -179,6 +178,7 @@ std::string Transform(const std::string& src) {
                              (before == "R" || before == "u8R" || before == "uR" ||
                               before == "UR" || before == "LR");
             const std::string prefix = raw ? before.substr(0, before.size() - 1) : before;
+            // Any other identifier before the quote is a word of its own ("case'a'").
             const bool narrow = prefix != "u8" && prefix != "u" && prefix != "U" && prefix != "L";
             if (raw) {
                 const std::size_t open = src.find('(', i + 1);
@@ -225,6 +225,11 @@ int main(int argc, char** argv) {
     std::stringstream text;
     text << in.rdbuf();
     const std::string result = Transform(text.str());
+    // An unchanged copy is left as it is, so that nothing is compiled again.
+    std::ifstream existing(argv[2], std::ios::binary);
+    std::stringstream old;
+    old << existing.rdbuf();
+    if (existing && old.str() == result) return 0;
     const std::string temporary = std::string(argv[2]) + ".tmp";
     {
         std::ofstream out(temporary, std::ios::binary);
