@@ -174,6 +174,10 @@ std::vector<std::string> GetCreoVersion() {
     if (answer.empty())
         return {"ProE4.0", "ProE5.0", "Creo1.0", "Creo2.0", "Creo3.0", "Creo4.0",
                 "Creo5.0", "Creo6.0", "Creo7.0", "Creo8.0", "Creo9.0", "Creo10.0"};
+    return ReadCreoVersions(answer);
+}
+
+std::vector<std::string> ReadCreoVersions(const std::string& answer) {
     std::string utf8 = answer;
     support::AnsiToUtf8(utf8);
     utf8 = StandardEscapes(utf8);

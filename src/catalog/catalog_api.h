@@ -67,6 +67,11 @@ bool Question(const Feedback& feedback);
 // (no message is shown), the twelve names "ProE4.0" ... "Creo10.0".
 std::vector<std::string> GetCreoVersion();
 
+// The names of a GetCreoVersion answer (GBK text, as ReadRecords takes it):
+// the "creoversion_name" texts of the array's objects, last object first,
+// each ending at its first NUL. None when the text is not a JSON array.
+std::vector<std::string> ReadCreoVersions(const std::string& answer);
+
 // The archive of an attachment, fetched with GET by the download.
 std::string DownloadUrl(int attachmentId);
 

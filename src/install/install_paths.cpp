@@ -1,7 +1,7 @@
 #include "install/install_paths.h"
 
 #include "platform/codepage.h"
-#include "support/ansi_case.h"
+#include "support/device_name.h"
 #include "support/gbk_text.h"
 
 namespace install {
@@ -44,25 +44,8 @@ std::string ArchiverCommandLine(std::string_view moduleFolder, std::string_view 
     return line;
 }
 
-namespace {
-
-// Windows keeps these names for devices, with any extension and in any letter
-// case. Their letters are ASCII, so neither the first '.' nor a blank can be
-// the second byte of a GBK character.
-bool IsDeviceName(std::string_view name) {
-    std::string_view base = name.substr(0, name.find('.'));
-    while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
-    for (const char* device : {"CON", "PRN", "AUX", "NUL"})
-        if (support::AnsiEqualsNoCase(base, device)) return true;
-    if (base.size() != 4 || base[3] < '1' || base[3] > '9') return false;
-    const std::string_view prefix = base.substr(0, 3);
-    return support::AnsiEqualsNoCase(prefix, "COM") || support::AnsiEqualsNoCase(prefix, "LPT");
-}
-
-}  // namespace
-
 FolderNameFault CheckFolderName(std::string_view name) {
-    if (!IsSafeFolderName(name) || IsDeviceName(name)) return FolderNameFault::Unusable;
+    if (!IsSafeFolderName(name) || support::IsDeviceName(name)) return FolderNameFault::Unusable;
     // A GBK character never ends in a dot or a blank byte.
     if (name.back() == '.' || name.back() == ' ') return FolderNameFault::Unusable;
     const std::size_t characters =

@@ -43,6 +43,8 @@ bool FindEntry(const std::vector<std::string>& files, std::string_view name,
 // Every rewrite reads the file through its encoding and writes it back whole as
 // ANSI without a mark, lines joined by CR LF, none after the last; blank lines
 // before the first text are dropped, every other untouched line stays as read.
+// Text that would begin with the bytes of a mark gets one blank line in front,
+// so that the file reads back as ANSI with the same lines.
 // The file is replaced crash-safely: on any failure it keeps its old content
 // and the operation answers false.
 

@@ -78,4 +78,16 @@ TEST(ReadRecordsShapes, ElementsKeepTheirOrder) {
     EXPECT_EQ(records[2].plugin_id, 2);
 }
 
+// The GetCreoVersion answer, read without a server: last object first, GBK
+// texts, each a C string.
+TEST(ReadCreoVersions, ReadsTheNamesLastObjectFirst) {
+    const std::pair<std::string, std::vector<std::string>> cases[] = {
+        {R"([{"creoversion_name":"Creo7.0"},{"creoversion_name":"\u6d4b"}])", {"测", "Creo7.0"}},
+        {R"([{"creoversion_name":"A\u0000B"},{"creoversion_name":1},"C"])", {"A"}},
+        {R"({"creoversion_name":"A"})", {}},
+        {"[", {}},
+    };
+    for (const auto& [answer, names] : cases) EXPECT_EQ(api::ReadCreoVersions(answer), names);
+}
+
 }  // namespace
