@@ -17,8 +17,8 @@
 #include "catalog/catalog_api.h"
 #include "catalog/catalog_host.h"
 #include "catalog/demo_catalog.h"
-#include "install/latest_records.h"
-#include "install/manager_list.h"
+#include "manager/latest_records.h"
+#include "manager/list.h"
 #include "platform/files.h"
 #include "platform/module.h"
 #include "platform/ticks.h"
@@ -111,7 +111,7 @@ int main() {
         const std::uint64_t opensBefore = registration::ReaderOpenCount();
         std::uint64_t began = platform::ticks::Milliseconds();
         registration::InspectRegistrationSetup(environment.spath);
-        const install::ManagerList list = install::ReadManagerList(environment);
+        const manager::ManagerList list = manager::ReadManagerList(environment);
         refresh = std::min(refresh, Elapsed(began));
         opens = registration::ReaderOpenCount() - opensBefore;
         rows = list.names.size();
@@ -135,7 +135,7 @@ int main() {
     std::printf(
         "manager refresh: %zu blocks in %zu registration files, %zu answered, "
         "catalogue delay %d ms, %zu requests at a time\n",
-        rows, files.size(), answered, kDelayMs, install::kConcurrentInstanceRequests);
+        rows, files.size(), answered, kDelayMs, manager::kConcurrentInstanceRequests);
     std::printf("  refresh:            %8.0f ms\n", refresh);
     std::printf("  requests one by one: %7.0f ms\n", oneByOne);
     std::printf("ratio refresh/one-by-one: %.3f (target <= 0.25)\n", refresh / oneByOne);

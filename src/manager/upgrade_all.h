@@ -12,7 +12,7 @@
 // The manager's 全部升级: every row showing 可升级 upgraded in one go, without
 // the overwrite question, a group that must be installed whole once as a
 // group, stopping at the first install that does not succeed.
-namespace install {
+namespace manager {
 
 inline constexpr std::string_view kNothingToUpgradeMessage = "没有可升级的插件。";
 
@@ -59,4 +59,4 @@ struct UpgradeAllResult {
 // its result (安装完毕 or 取消安装).
 UpgradeAllResult RunUpgradeAll(const std::vector<UpgradeStep>& plan, const UpgradeAllSteps& steps);
 
-}  // namespace install
+}  // namespace manager

@@ -12,7 +12,7 @@
 // The rows of the plug-in manager's list: every block registered in the
 // registration files of a start directory, beside the catalogue's newest
 // instance of the plug-in each block was installed from.
-namespace install {
+namespace manager {
 
 // Why a start directory gives no rows, in the manager's own words.
 inline constexpr std::string_view kManagerNoConfigProMessage = "起始位置下config.pro文件不存在";
@@ -37,6 +37,11 @@ RegisteredRows ReadRegisteredRows(std::string_view startDirectory);
 // instance id of 1 or more.
 bool HasCatalogueInstance(const registration::RegistrationEntry& entry);
 
+// Whether a row's record came from the catalogue (`plugin_id` above 0); the
+// upgrade commands refuse other records with kUnrecognisedMessage.
+bool IsRecognisedRecord(const catalog::PluginRecord& record);
+inline constexpr std::string_view kUnrecognisedMessage = "无法识别该插件，请搜索安装";
+
 inline constexpr std::string_view kUpgradableText = "可升级";
 inline constexpr std::string_view kDisabledText = "已停用";
 
@@ -56,4 +61,4 @@ using ManagerRowTexts = std::array<std::string, kManagerColumnCount>;
 ManagerRowTexts RowTexts(std::size_t index, const registration::RegistrationEntry& entry,
                          const catalog::PluginRecord& record);
 
-}  // namespace install
+}  // namespace manager

@@ -1,9 +1,9 @@
-#include "install/manager_rows.h"
+#include "manager/rows.h"
 
 #include "registration/registration_snapshot.h"
 #include "support/size_text.h"
 
-namespace install {
+namespace manager {
 
 std::string_view ManagerSetupMessage(registration::RegistrationSetup setup) {
     switch (setup) {
@@ -36,6 +36,8 @@ bool HasCatalogueInstance(const registration::RegistrationEntry& entry) {
     return entry.instance_id >= 1;
 }
 
+bool IsRecognisedRecord(const catalog::PluginRecord& record) { return record.plugin_id > 0; }
+
 std::string StatusText(const registration::RegistrationEntry& entry,
                        const catalog::PluginRecord& record) {
     if (!record.version_no.empty() && !entry.revision.empty() &&
@@ -59,4 +61,4 @@ ManagerRowTexts RowTexts(std::size_t index, const registration::RegistrationEntr
             StatusText(entry, record)};
 }
 
-}  // namespace install
+}  // namespace manager

@@ -1,14 +1,14 @@
-#include "install/latest_records.h"
+#include "manager/latest_records.h"
 
 #include <algorithm>
 #include <atomic>
 #include <thread>
 
 #include "catalog/catalog_api.h"
-#include "install/manager_rows.h"
+#include "manager/rows.h"
 #include "support/message_collector.h"
 
-namespace install {
+namespace manager {
 namespace {
 
 // The requests still to send, taken by the helper threads in row order.
@@ -66,4 +66,4 @@ LatestRecords FetchLatestRecords(const std::vector<registration::RegistrationEnt
     return result;
 }
 
-}  // namespace install
+}  // namespace manager

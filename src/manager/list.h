@@ -9,7 +9,7 @@
 
 // Everything one refresh of the plug-in manager's list reads: the registered
 // blocks and the catalogue's newest instance of each.
-namespace install {
+namespace manager {
 
 struct ManagerList {
     std::vector<std::string> names;                        // every block name, file by file
@@ -23,4 +23,4 @@ struct ManagerList {
 // (FetchLatestRecords). The caller has checked the start directory's setup.
 ManagerList ReadManagerList(const env::EnvEntry& environment);
 
-}  // namespace install
+}  // namespace manager

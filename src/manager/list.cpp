@@ -1,9 +1,9 @@
-#include "install/manager_list.h"
+#include "manager/list.h"
 
-#include "install/latest_records.h"
-#include "install/manager_rows.h"
+#include "manager/latest_records.h"
+#include "manager/rows.h"
 
-namespace install {
+namespace manager {
 
 ManagerList ReadManagerList(const env::EnvEntry& environment) {
     RegisteredRows rows = ReadRegisteredRows(environment.spath);
@@ -12,4 +12,4 @@ ManagerList ReadManagerList(const env::EnvEntry& environment) {
             std::move(latest.failures)};
 }
 
-}  // namespace install
+}  // namespace manager
