@@ -5,7 +5,7 @@
 
 #include "app/app_seams.h"
 #include "app/startup.h"
-#include "app/windows/install_windows.h"
+#include "app/wiring/install_windows.h"
 #include "env/env_store.h"
 #include "platform/process_snapshot.h"
 #include "support/message_box.h"
