@@ -25,7 +25,7 @@ bool FindRegistrationFiles(std::string_view startDirectory, std::vector<std::str
 enum class RegistrationSetup { Ready, MissingConfigPro, MissingRegistrationFile };
 
 // The two tests of CheckRegistrationSetup, without a message, for callers that
-// tell the user in their own words. `firstFile` receives the path of the
+// tell the user in their own words or not at all. `firstFile` receives the path of the
 // first registration file once config.pro exists.
 RegistrationSetup InspectRegistrationSetup(std::string_view startDirectory,
                                            std::string* firstFile = nullptr);

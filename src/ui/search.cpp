@@ -6,7 +6,6 @@
 
 #include "catalog/catalog_api.h"
 #include "env/current_env.h"
-#include "platform/files.h"
 #include "registration/config_pro.h"
 #include "registration/registration_snapshot.h"
 #include "support/message_box.h"
@@ -37,16 +36,6 @@ const ListColumn kColumns[] = {
 };
 
 std::string Decimal(int value) { return std::to_string(value); }
-
-// The registered state can be told only when config.pro exists and so does
-// the first registration file it names (or protk.dat beside it).
-bool CanTellRegistration(const std::string& startDirectory) {
-    const std::string configPro = startDirectory + "config.pro";
-    if (!platform::files::Exists(configPro)) return false;
-    std::string first = registration::GetConfigProValue(configPro, "protkdat");
-    if (first.empty()) first = startDirectory + "protk.dat";
-    return platform::files::Exists(first);
-}
 
 // Runs a catalogue request behind the loading notice, which `owner` owns,
 // keeping the windows painted while it runs.
@@ -109,7 +98,9 @@ std::string search::StatusText(const PluginRecord& record, bool registered) {
 void search::FillResultList() {
     const std::string& startDirectory = env::CurrentEnv.spath;
     std::optional<registration::RegistrationSnapshot> registered;
-    if (CanTellRegistration(startDirectory)) {
+    // The registered state can be told only when the setup test passes.
+    if (registration::InspectRegistrationSetup(startDirectory) ==
+        registration::RegistrationSetup::Ready) {
         std::vector<std::string> files;
         registration::FindRegistrationFiles(startDirectory, files);
         registered.emplace(files);
