@@ -6,10 +6,16 @@
 namespace manager {
 
 ManagerList ReadManagerList(const env::EnvEntry& environment) {
+    ManagerList list;
     RegisteredRows rows = ReadRegisteredRows(environment.spath);
+    list.setup = rows.setup;
+    if (list.setup != registration::RegistrationSetup::Ready) return list;
     LatestRecords latest = FetchLatestRecords(rows.entries, environment);
-    return {std::move(rows.names), std::move(rows.entries), std::move(latest.records),
-            std::move(latest.failures)};
+    list.names = std::move(rows.names);
+    list.entries = std::move(rows.entries);
+    list.records = std::move(latest.records);
+    list.failures = std::move(latest.failures);
+    return list;
 }
 
 }  // namespace manager

@@ -18,10 +18,11 @@ std::string_view ManagerSetupMessage(registration::RegistrationSetup setup) {
 }
 
 RegisteredRows ReadRegisteredRows(std::string_view startDirectory) {
-    std::vector<std::string> files;
-    registration::FindRegistrationFiles(startDirectory, files);
-    const registration::RegistrationSnapshot snapshot(files);
     RegisteredRows rows;
+    std::vector<std::string> files;
+    rows.setup = registration::InspectRegistrationFiles(startDirectory, files);
+    if (rows.setup != registration::RegistrationSetup::Ready) return rows;
+    const registration::RegistrationSnapshot snapshot(files);
     rows.names = snapshot.AllBlockNames();
     rows.entries.reserve(rows.names.size());
     for (const std::string& name : rows.names) {

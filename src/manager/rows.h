@@ -19,14 +19,18 @@ inline constexpr std::string_view kManagerNoConfigProMessage = "起始位置下c
 inline constexpr std::string_view kManagerNoRegistrationFileMessage = "配置中protkdat文件不存在";
 
 // The message that ends a refresh of the list whose start directory failed
-// registration::InspectRegistrationSetup; empty for Ready.
+// the setup test; empty for Ready.
 std::string_view ManagerSetupMessage(registration::RegistrationSetup setup);
 
-// The registered side of the rows, read from one reading of each registration
-// file. `names` holds the block names of all files, file by file, duplicates
-// kept; `entries[i]` is the entry found for `names[i]` (the first file's block
-// with a startup, or the entry of the last file when none has one).
+// The registered side of the rows, read from one reading of config.pro and
+// one of each registration file. `setup` is the setup test of the start
+// directory (registration::InspectRegistrationSetup); without Ready there are
+// no rows and no registration file is read. `names` holds the block names of
+// all files, file by file, duplicates kept; `entries[i]` is the entry found
+// for `names[i]` (the first file's block with a startup, or the entry of the
+// last file when none has one).
 struct RegisteredRows {
+    registration::RegistrationSetup setup = registration::RegistrationSetup::Ready;
     std::vector<std::string> names;
     std::vector<registration::RegistrationEntry> entries;
 };

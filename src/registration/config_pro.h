@@ -30,6 +30,12 @@ enum class RegistrationSetup { Ready, MissingConfigPro, MissingRegistrationFile 
 RegistrationSetup InspectRegistrationSetup(std::string_view startDirectory,
                                            std::string* firstFile = nullptr);
 
+// InspectRegistrationSetup and, when it gives Ready, FindRegistrationFiles
+// into `files` (empty otherwise), from one reading of config.pro: for callers
+// that need both. `startDirectory` ends with its '\'.
+RegistrationSetup InspectRegistrationFiles(std::string_view startDirectory,
+                                           std::vector<std::string>& files);
+
 // True when `startDirectory` (with its trailing '\') has a config.pro and its
 // first registration file exists; otherwise the user is told which is missing.
 bool CheckRegistrationSetup(std::string_view startDirectory);

@@ -82,16 +82,15 @@ bool myplugin::OnInitDialog() {
 
 void myplugin::RefreshList() {
     loading* notice = loading::Show(this);
-    const std::string_view setupMessage =
-        manager::ManagerSetupMessage(registration::InspectRegistrationSetup(env::CurrentEnv.spath));
-    if (!setupMessage.empty()) {
-        loading::Close(notice);
-        support::ShowMessage(setupMessage);
-        return;
-    }
     const env::EnvEntry environment = env::CurrentEnv;
     manager::ManagerList list;
     RunWhileBusy([&] { list = manager::ReadManagerList(environment); });
+    if (const std::string_view message = manager::ManagerSetupMessage(list.setup);
+        !message.empty()) {
+        loading::Close(notice);
+        support::ShowMessage(message);
+        return;
+    }
     m_names = std::move(list.names);
     ManagerEntries = std::move(list.entries);
     ManagerRecords = std::move(list.records);

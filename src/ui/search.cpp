@@ -99,12 +99,10 @@ void search::FillResultList() {
     const std::string& startDirectory = env::CurrentEnv.spath;
     std::optional<registration::RegistrationSnapshot> registered;
     // The registered state can be told only when the setup test passes.
-    if (registration::InspectRegistrationSetup(startDirectory) ==
-        registration::RegistrationSetup::Ready) {
-        std::vector<std::string> files;
-        registration::FindRegistrationFiles(startDirectory, files);
+    std::vector<std::string> files;
+    if (registration::InspectRegistrationFiles(startDirectory, files) ==
+        registration::RegistrationSetup::Ready)
         registered.emplace(files);
-    }
     ListDeleteAllRows(IDC_RESULT_LIST);
     for (size_t i = 0; i < SearchResults.size(); ++i) {
         const PluginRecord& r = SearchResults[i];

@@ -68,8 +68,25 @@ TEST_F(ManagerRows, ARefreshOpensEachRegistrationFileOnce) {
     const manager::RegisteredRows rows = manager::ReadRegisteredRows(Folder());
     const auto opens = registration::ReaderOpenCount() - before;
 
+    EXPECT_EQ(rows.setup, registration::RegistrationSetup::Ready);
     EXPECT_EQ(rows.names.size(), 40u);
-    EXPECT_EQ(opens, 1u + 3u) << "config.pro and the three registration files";
+    EXPECT_EQ(opens, 1u + 3u) << "config.pro once, with its setup test, and the three files";
+}
+
+TEST_F(ManagerRows, AFailedSetupTestGivesNoRowsAndReadsNoRegistrationFile) {
+    using registration::RegistrationSetup;
+    manager::RegisteredRows rows = manager::ReadRegisteredRows(Folder());
+    EXPECT_EQ(rows.setup, RegistrationSetup::MissingConfigPro);
+    EXPECT_TRUE(rows.names.empty());
+
+    Write("config.pro", "protkdat " + Win("missing.dat") + "\r\nprotkdat " + Win("b.dat"));
+    Write("b.dat", "name p\r\nstartup dll\r\nend");
+    const auto before = registration::ReaderOpenCount();
+    rows = manager::ReadRegisteredRows(Folder());
+    EXPECT_EQ(registration::ReaderOpenCount() - before, 1u) << "config.pro only";
+    EXPECT_EQ(rows.setup, RegistrationSetup::MissingRegistrationFile);
+    EXPECT_TRUE(rows.names.empty());
+    EXPECT_TRUE(rows.entries.empty());
 }
 
 TEST(ManagerSetupMessage, EachFaultHasTheManagersOwnText) {
