@@ -45,15 +45,8 @@ std::string DisplayName(std::size_t row) {
 }
 
 // The group install of 全部升级: no overwrite question, the texts on the rows.
-std::optional<std::string> UpgradeWholeGroup(const PluginRecord& record,
-                                             const std::function<void(const std::string&)>& show) {
-    install::GroupInstallSteps steps;
-    steps.setStatus = show;
-    steps.confirmOverwrite = [](const PluginRecord&) { return true; };
-    steps.runInstall = RunInstallDialog;
-    std::optional<std::string> finalText = install::InstallGroup(record, env::CurrentEnv, steps);
-    if (!finalText) support::ShowMessage(install::kNoGroupRecordsMessage);
-    return finalText;
+std::optional<std::string> UpgradeWholeGroup(const PluginRecord& record, const StatusWriter& show) {
+    return RunGroupInstall(record, show, [](const PluginRecord&) { return true; });
 }
 
 }  // namespace
@@ -170,7 +163,9 @@ void myplugin::OnUpgradeGroup() {
     const std::optional<int> row = RowToUpgrade();
     if (!row) return;
     const PluginRecord record = RecordOf(*row);
-    if (!RunGroupInstall(*this, IDC_MYPLUGIN_LIST, kStatusColumn, *row, record)) return;
+    if (!RunGroupInstall(record, CellWriter(*this, IDC_MYPLUGIN_LIST, *row, kStatusColumn),
+                         ConfirmOverwrite))
+        return;
     ListDeleteAllRows(IDC_MYPLUGIN_LIST);
     RefreshList();
 }

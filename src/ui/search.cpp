@@ -166,8 +166,10 @@ void search::OnLikePlugin() {
 void search::OnInstallGroup() {
     const std::optional<PluginRecord> record = SelectedRecord();
     if (!record || !registration::CheckRegistrationSetup()) return;
-    RunGroupInstall(*this, IDC_RESULT_LIST, kStatusColumn, ListSelectedRow(IDC_RESULT_LIST),
-                    *record);
+    RunGroupInstall(
+        *record,
+        CellWriter(*this, IDC_RESULT_LIST, ListSelectedRow(IDC_RESULT_LIST), kStatusColumn),
+        ConfirmOverwrite);
 }
 
 void search::OnInstallPlugin() {
