@@ -120,9 +120,10 @@ int main() {
             [](const catalog::PluginRecord& record) { return record.plugin_id > 0; }));
 
         began = platform::ticks::Milliseconds();
+        catalog::PluginRecord record;
         for (const registration::RegistrationEntry& entry : list.entries)
             catalog::CatalogApi::GetInstanceByID(entry.instance_id, entry.startup, environment.bit,
-                                                 environment.vb);
+                                                 environment.vb, record);
         oneByOne = std::min(oneByOne, Elapsed(began));
     }
     // The config.pro readings of a refresh: its setup test and file list.

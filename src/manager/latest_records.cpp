@@ -48,9 +48,11 @@ LatestRecords FetchLatestRecords(const std::vector<registration::RegistrationEnt
         while (queue.Take(row)) {
             const registration::RegistrationEntry& entry = entries[row];
             support::MessageCollector collector;
-            result.records[row] = catalog::CatalogApi::GetInstanceByID(
-                entry.instance_id, entry.startup, environment.bit, environment.vb);
-            rowMessages[row] = collector.Messages();
+            const catalog::CatalogApi::Lookup lookup = catalog::CatalogApi::GetInstanceByID(
+                entry.instance_id, entry.startup, environment.bit, environment.vb,
+                result.records[row]);
+            if (lookup == catalog::CatalogApi::Lookup::Failed)
+                rowMessages[row] = collector.Messages();
         }
     };
     const std::size_t threadCount = std::min(kConcurrentInstanceRequests, queue.size());

@@ -53,9 +53,8 @@ UpgradeAllResult RunUpgradeAll(const std::vector<UpgradeStep>& plan, const Upgra
         };
         bool installed = false;
         if (step.wholeGroup) {
-            const std::optional<std::string> finalText =
-                steps.installGroup(step.record, showOnRows);
-            installed = finalText == std::string(install::kInstalledText);
+            installed = steps.installGroup(step.record, showOnRows) ==
+                        install::GroupInstallOutcome::Installed;
         } else {
             installed = steps.installPlugin(step.record);
             showOnRows(install::FinalText(installed));

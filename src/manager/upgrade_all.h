@@ -2,12 +2,12 @@
 
 #include <cstddef>
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "catalog/plugin_record.h"
+#include "install/group_install.h"
 
 // The manager's 全部升级: every row showing 可升级 upgraded in one go, without
 // the overwrite question, a group that must be installed whole once as a
@@ -44,9 +44,9 @@ struct UpgradeAllSteps {
     // Installs one plug-in (the install dialog); true when installed.
     std::function<bool(const catalog::PluginRecord&)> installPlugin;
     // Installs the record's whole group, writing its texts through
-    // `setStatus`; the final text, or nothing when the group had no records.
-    std::function<std::optional<std::string>(const catalog::PluginRecord&,
-                                             const std::function<void(const std::string&)>&)>
+    // `setStatus`.
+    std::function<install::GroupInstallOutcome(const catalog::PluginRecord&,
+                                               const std::function<void(const std::string&)>&)>
         installGroup;
 };
 

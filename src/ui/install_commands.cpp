@@ -30,16 +30,17 @@ StatusWriter CellWriter(framework::Dialog& window, int listId, int row, int colu
     };
 }
 
-std::optional<std::string> RunGroupInstall(const catalog::PluginRecord& record,
-                                           const StatusWriter& show,
-                                           const install::RecordQuestion& confirmOverwrite) {
+install::GroupInstallOutcome RunGroupInstall(const catalog::PluginRecord& record,
+                                             const StatusWriter& show,
+                                             const install::RecordQuestion& confirmOverwrite) {
     install::GroupInstallSteps steps;
     steps.setStatus = show;
     steps.confirmOverwrite = confirmOverwrite;
     steps.runInstall = RunInstallDialog;
-    std::optional<std::string> finalText = install::InstallGroup(record, env::CurrentEnv, steps);
-    if (!finalText) support::ShowMessage(install::kNoGroupRecordsMessage);
-    return finalText;
+    const install::GroupInstallOutcome outcome =
+        install::InstallGroup(record, env::CurrentEnv, steps);
+    if (!install::InstallsRan(outcome)) support::ShowMessage(install::kNoGroupRecordsMessage);
+    return outcome;
 }
 
 install::PluginInstallChoice ChoosePluginInstall(const catalog::PluginRecord& record) {

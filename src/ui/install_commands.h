@@ -1,10 +1,10 @@
 #pragma once
 
 #include <functional>
-#include <optional>
 #include <string>
 
 #include "catalog/plugin_record.h"
+#include "install/group_install.h"
 #include "install/install_requests.h"
 #include "ui/framework/dialog.h"
 
@@ -31,12 +31,11 @@ StatusWriter CellWriter(framework::Dialog& window, int listId, int row, int colu
 // Installs the group of `record` into the current environment, one install
 // dialog after another, a registered plug-in only when `confirmOverwrite`
 // agrees (ConfirmOverwrite asks the user), writing "正在安装" and then the
-// final text through `show`; answers the final text. When the catalogue gives
-// the group no records the user is told "没有检索到插件群组。", `show` keeps
-// "正在安装" and the answer is nothing.
-std::optional<std::string> RunGroupInstall(const catalog::PluginRecord& record,
-                                           const StatusWriter& show,
-                                           const install::RecordQuestion& confirmOverwrite);
+// final text through `show`. When the catalogue gives the group no records
+// the user is told "没有检索到插件群组。" and `show` keeps "正在安装".
+install::GroupInstallOutcome RunGroupInstall(const catalog::PluginRecord& record,
+                                             const StatusWriter& show,
+                                             const install::RecordQuestion& confirmOverwrite);
 
 // What a single plug-in's command goes on with in the current environment,
 // after the setup check: the whole-group question (插件群组“…”必须整体安装…)

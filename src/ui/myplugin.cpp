@@ -45,7 +45,8 @@ std::string DisplayName(std::size_t row) {
 }
 
 // The group install of 全部升级: no overwrite question, the texts on the rows.
-std::optional<std::string> UpgradeWholeGroup(const PluginRecord& record, const StatusWriter& show) {
+install::GroupInstallOutcome UpgradeWholeGroup(const PluginRecord& record,
+                                               const StatusWriter& show) {
     return RunGroupInstall(record, show, [](const PluginRecord&) { return true; });
 }
 
@@ -163,9 +164,9 @@ void myplugin::OnUpgradeGroup() {
     const std::optional<int> row = RowToUpgrade();
     if (!row) return;
     const PluginRecord record = RecordOf(*row);
-    if (!RunGroupInstall(record, CellWriter(*this, IDC_MYPLUGIN_LIST, *row, kStatusColumn),
-                         ConfirmOverwrite))
-        return;
+    const install::GroupInstallOutcome outcome = RunGroupInstall(
+        record, CellWriter(*this, IDC_MYPLUGIN_LIST, *row, kStatusColumn), ConfirmOverwrite);
+    if (!install::InstallsRan(outcome)) return;
     ListDeleteAllRows(IDC_MYPLUGIN_LIST);
     RefreshList();
 }

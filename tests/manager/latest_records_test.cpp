@@ -79,9 +79,10 @@ TEST_F(LatestRecords, EachRequestIsTheOneSentAlone) {
     for (int pluginId : {101, 102, 301, 302, 201, 202, 203})
         entries.push_back(Entry(pluginId, catalogdemo::FindPlugin(pluginId)->versions[0].no.c_str(),
                                 pluginId == 203 ? "spawn" : "dll"));
+    catalog::PluginRecord record;
     for (const RegistrationEntry& entry : entries)
         catalog::CatalogApi::GetInstanceByID(entry.instance_id, entry.startup, environment.bit,
-                                             environment.vb);
+                                             environment.vb, record);
     const std::vector<std::string> alone = WireTexts();
     server.ClearRequests();
 

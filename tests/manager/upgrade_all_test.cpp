@@ -57,12 +57,12 @@ struct WindowStandIn {
         };
         steps.installGroup = [this](const catalog::PluginRecord& record,
                                     const std::function<void(const std::string&)>& setStatus)
-            -> std::optional<std::string> {
+            -> install::GroupInstallOutcome {
             installs.push_back("group " + record.plugin_name);
             setStatus("正在安装");
-            if (failing.count(record.plugin_name)) return std::nullopt;
+            if (failing.count(record.plugin_name)) return install::GroupInstallOutcome::NoRecords;
             setStatus("安装完毕");
-            return "安装完毕";
+            return install::GroupInstallOutcome::Installed;
         };
         return steps;
     }
