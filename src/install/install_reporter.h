@@ -4,12 +4,6 @@
 
 namespace install {
 
-// The two messages that end the install dialog: Done stands for
-// WM_INSTALL_DONE, Aborted for WM_INSTALL_ABORTED.
-inline constexpr unsigned kWmUser = 0x0400;
-inline constexpr unsigned kWmInstallDone = kWmUser + 11;     // 1035
-inline constexpr unsigned kWmInstallAborted = kWmUser + 12;  // 1036
-
 // Where the install worker reports, from its own thread (the running download
 // figures from a helper thread of the worker's, never at the same time as
 // another call): the install dialog implements it on its controls. Every call
