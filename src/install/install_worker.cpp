@@ -107,7 +107,6 @@ class Installation {
                 file->Close();
                 reporter_.SetDetail("下载已取消！");
                 DeleteDownload(downloadFile_);
-                reporter_.Aborted();
                 return InstallOutcome::Aborted;
             case CopyEnd::ReadFailed:
                 file.reset();
@@ -221,7 +220,6 @@ class Installation {
         Show("100%", "该插件安装完毕", std::nullopt);
         Log("\r\n该插件安装完毕");
         reporter_.SetProgress(100);
-        reporter_.Done();
         return InstallOutcome::Installed;
     }
 
@@ -253,7 +251,6 @@ class Installation {
         DeleteDownload(downloadFile_);
         update_.Undo();
         reporter_.ShowMessage(message);
-        reporter_.Aborted();
         return InstallOutcome::Aborted;
     }
 
