@@ -23,11 +23,6 @@ std::string ConnectionError(std::uint32_t error) {
     return "服务器连接错误！\r\n" + std::to_string(error);
 }
 
-bool StartsWithNoCase(const std::string& text, std::string_view prefix) {
-    return text.size() >= prefix.size() &&
-           support::AnsiEqualsNoCase(text.substr(0, prefix.size()), prefix);
-}
-
 }  // namespace
 
 QvHttpClient::QvHttpClient() = default;
@@ -37,23 +32,7 @@ QvHttpClient::~QvHttpClient() {
     request_.reset();
 }
 
-void QvHttpClient::SetUrl(const std::string& url) {
-    server_.clear();
-    objectPath_.clear();
-    port_ = 80;
-    const std::string_view scheme = "http://";
-    if (!StartsWithNoCase(url, scheme)) return;
-    const std::string rest = url.substr(scheme.size());
-    const std::size_t slash = rest.find('/');
-    const std::string authority = rest.substr(0, slash);
-    objectPath_ = slash == std::string::npos ? "/" : rest.substr(slash);
-    const std::size_t colon = authority.rfind(':');
-    server_ = authority.substr(0, colon);
-    if (colon != std::string::npos) {
-        const long port = std::strtol(authority.c_str() + colon + 1, nullptr, 10);
-        port_ = port > 0 && port <= 65535 ? static_cast<std::uint16_t>(port) : 0;
-    }
-}
+void QvHttpClient::SetUrl(const std::string& url) { url_ = platform::http::SplitUrl(url); }
 
 void QvHttpClient::SetQuery(const std::string& query) { query_ = query; }
 
@@ -83,7 +62,7 @@ bool QvHttpClient::Fail(std::string error) {
 }
 
 std::string QvHttpClient::FullUrl() const {
-    std::string path = objectPath_;
+    std::string path = url_->object;
     const bool hasQuestionMark = path.find('?') != std::string::npos;
     if (!hasQuestionMark && (path.empty() || path.back() != '/')) path += "/";
     if (!query_.empty()) {
@@ -96,8 +75,8 @@ std::string QvHttpClient::FullUrl() const {
             path += "?";
         path += query;
     }
-    std::string url = "http://" + server_;
-    if (port_ != 80) url += ":" + std::to_string(port_);
+    std::string url = "http://" + url_->host;
+    if (url_->port != 80) url += ":" + std::to_string(url_->port);
     return url + path;
 }
 
@@ -112,8 +91,7 @@ bool QvHttpClient::Request() {
         failureShown_ = true;
         return Fail("代理服务器设置错误");
     }
-    if (server_.empty() || port_ == 0)
-        return Fail(ConnectionError(platform::http::kErrorInvalidUrl));
+    if (!url_) return Fail(ConnectionError(platform::http::kErrorInvalidUrl));
 
     platform::http::RequestOptions options;
     options.url = FullUrl();

@@ -3,11 +3,10 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
-namespace platform::http {
-class Request;
-}
+#include "platform/http.h"
 
 namespace catalog {
 
@@ -28,7 +27,9 @@ class QvHttpClient {
     QvHttpClient(const QvHttpClient&) = delete;
     QvHttpClient& operator=(const QvHttpClient&) = delete;
 
-    // "http://host[:port]/path"; the port is 80 when the URL names none.
+    // "http://host[:port]/path", split by platform::http::SplitUrl; the port
+    // is 80 when the URL names none. Request fails with the error number of an
+    // invalid URL when it is no such URL.
     void SetUrl(const std::string& url);
     void SetQuery(const std::string& query);
     // Appends "&" (when the text is not empty), the name, "=" and the value.
@@ -69,9 +70,7 @@ class QvHttpClient {
     std::string query_;
     std::string form_;
     std::unique_ptr<platform::http::Request> request_;
-    std::string server_;
-    std::string objectPath_;
-    std::uint16_t port_ = 80;
+    std::optional<platform::http::UrlParts> url_;
     std::string downloadFile_;
     std::uint32_t statusCode_ = 0;
     std::string response_;

@@ -162,6 +162,21 @@ TEST_F(HttpClient, ARefusedConnectionIsAConnectionError) {
     EXPECT_EQ(client.GetStatusCode(), 0u);
 }
 
+TEST_F(HttpClient, AUrlThatIsNoRequestsUrlSendsNothing) {
+    const std::string host = server.host();  // "127.0.0.1:<port>"
+    const std::string urls[] = {"http://" + host + "x/api/", "http://" + host + " /api/",
+                                "http://127.0.0.1:0/api/", "https://" + host + "/api/",
+                                "http:///api/"};
+    for (const std::string& url : urls) {
+        QvHttpClient client;
+        client.SetUrl(url);
+        client.AddFormParam("method", "search");
+        EXPECT_FALSE(client.Request()) << url;
+        EXPECT_EQ(client.GetError(), "服务器连接错误！\r\n12005") << url;
+    }
+    EXPECT_TRUE(server.Requests().empty());
+}
+
 TEST_F(HttpClient, AConnectionDroppedMidBodyIsAFailureNotAShortAnswer) {
     for (const bool chunked : {false, true}) {
         if (chunked && testsupport::RunningUnderWine())
