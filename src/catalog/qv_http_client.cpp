@@ -8,6 +8,7 @@
 #include "platform/files.h"
 #include "platform/http.h"
 #include "support/ansi_case.h"
+#include "support/delete_file.h"
 #include "support/temp_file_name.h"
 #include "support/text_encoding.h"
 
@@ -48,10 +49,7 @@ void QvHttpClient::AddFormParam(const std::string& name, const std::string& valu
 
 void QvHttpClient::DeleteDownloadFile() {
     if (downloadFile_.empty()) return;
-    if (platform::files::Exists(downloadFile_)) {
-        platform::files::SetReadOnly(downloadFile_, false);
-        platform::files::DeleteFile(downloadFile_);
-    }
+    support::DeleteFileEvenIfReadOnly(downloadFile_);
     downloadFile_.clear();
 }
 

@@ -18,6 +18,7 @@
 #include "platform/ticks.h"
 #include "registration/config_pro.h"
 #include "registration/registration_file.h"
+#include "support/delete_file.h"
 #include "support/module_folder.h"
 #include "support/temp_file_name.h"
 
@@ -38,9 +39,7 @@ constexpr std::size_t kErrorTextLimit = 255;
 constexpr const char* kFolderRefused = "更新失败:插件文件无法放入插件文件夹，原有文件未作改动。";
 
 void DeleteDownload(const std::string& path) {
-    if (path.empty() || !platform::files::Exists(path)) return;
-    platform::files::SetReadOnly(path, false);
-    platform::files::DeleteFile(path);
+    if (!path.empty()) support::DeleteFileEvenIfReadOnly(path);
 }
 
 class Installation {
