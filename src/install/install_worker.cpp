@@ -201,7 +201,7 @@ class Installation {
         Log("\r\n正在设置注册文件...");
         reporter_.SetProgress(90);
         if (!platform::files::Exists(startFolder_ + "config.pro"))
-            return Stop("起始目录“" + startFolder_ + "”下，\r\n缺少config.pro文件，请检查设置。");
+            return Stop(registration::MissingConfigProMessage(startFolder_));
         const std::string block = registration::RegistrationFile::BuildInstallBlock(
             record_.instance_protk, installFolder_, record_.instance_id);
         if (block.empty()) return Abort("插件已解压，但注册文件设置失败，插件未能注册。");

@@ -119,8 +119,7 @@ bool CheckRegistrationSetup(std::string_view startDirectory) {
     std::string first;
     switch (InspectRegistrationSetup(startDirectory, &first)) {
         case RegistrationSetup::MissingConfigPro:
-            support::ShowMessage("起始目录“" + std::string(startDirectory) +
-                                 "”下，\r\n缺少config.pro文件，请检查设置。");
+            support::ShowMessage(MissingConfigProMessage(startDirectory));
             return false;
         case RegistrationSetup::MissingRegistrationFile:
             support::ShowMessage("插件注册文件“" + first + "”找不到，请检查设置。");
@@ -129,6 +128,10 @@ bool CheckRegistrationSetup(std::string_view startDirectory) {
             break;
     }
     return true;
+}
+
+std::string MissingConfigProMessage(std::string_view startDirectory) {
+    return "起始目录“" + std::string(startDirectory) + "”下，\r\n缺少config.pro文件，请检查设置。";
 }
 
 bool CheckRegistrationSetup() { return CheckRegistrationSetup(env::CurrentEnv.spath); }

@@ -40,6 +40,10 @@ RegistrationSetup InspectRegistrationFiles(std::string_view startDirectory,
 // first registration file exists; otherwise the user is told which is missing.
 bool CheckRegistrationSetup(std::string_view startDirectory);
 
+// "起始目录“<startDirectory>”下，\r\n缺少config.pro文件，请检查设置。": what the
+// user is told when the start directory has no config.pro.
+std::string MissingConfigProMessage(std::string_view startDirectory);
+
 // CheckRegistrationSetup for the start directory of CurrentEnv.
 bool CheckRegistrationSetup();
 
