@@ -1,7 +1,6 @@
 #include "catalog/qv_http_client.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "catalog/request_setup.h"
 #include "catalog/url_escape.h"
@@ -163,12 +162,8 @@ bool QvHttpClient::ReadFileAnswer() {
         downloadFile_.empty() ? nullptr : platform::files::CreateForWriting(downloadFile_);
     if (!file) return Fail("无法创建临时文件：" + downloadFile_);
 
-    const std::string lengthText = request_->Header("Content-Length").value_or("");
-    const unsigned long long expected = std::strtoull(lengthText.c_str(), nullptr, 10);
-    progress_.store(0.0);
-    unsigned long long written = 0;
     char block[kFileBlock];
-    while (keepGoing_.load() == 1) {
+    for (;;) {
         const std::ptrdiff_t count = request_->Read(block, sizeof block);
         if (count < 0) {
             file->Close();
@@ -179,11 +174,7 @@ bool QvHttpClient::ReadFileAnswer() {
             file->Close();
             return Fail("无法写入临时文件：" + downloadFile_);
         }
-        written += static_cast<unsigned long long>(count);
-        if (expected > 0)
-            progress_.store(static_cast<double>(written) / static_cast<double>(expected));
     }
-    progress_.store(1.0);
     if (!file->Close()) return Fail("无法写入临时文件：" + downloadFile_);
     return true;
 }

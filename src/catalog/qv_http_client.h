@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -23,7 +22,7 @@ namespace catalog {
 class QvHttpClient {
   public:
     QvHttpClient();
-    virtual ~QvHttpClient();
+    ~QvHttpClient();
     QvHttpClient(const QvHttpClient&) = delete;
     QvHttpClient& operator=(const QvHttpClient&) = delete;
 
@@ -48,15 +47,6 @@ class QvHttpClient {
     // setting it could not use); callers then show nothing more.
     bool FailureShown() const { return failureShown_; }
 
-    const std::string& GetQuery() const { return query_; }
-    const std::string& GetForm() const { return form_; }
-    // The file that holds a file answer; empty when there is none.
-    const std::string& GetDownloadFile() const { return downloadFile_; }
-    // 0 to 1 while a file answer is stored; 1 when done.
-    double GetProgress() const { return progress_.load(); }
-    // Setting 0 (from any thread) stops the storing of a file answer.
-    void SetKeepGoing(int keepGoing) { keepGoing_.store(keepGoing); }
-
     // The largest text answer accepted (64 MiB).
     static constexpr std::size_t kMaxTextAnswer = 64u << 20;
 
@@ -75,8 +65,6 @@ class QvHttpClient {
     std::uint32_t statusCode_ = 0;
     std::string response_;
     std::string error_;
-    std::atomic<double> progress_{0.0};
-    std::atomic<std::int32_t> keepGoing_{1};
     bool failureShown_ = false;
 };
 

@@ -2,7 +2,6 @@
 
 #include "catalog/catalog_api.h"
 #include "catalog/catalog_test_env.h"
-#include "platform/files.h"
 #include "testsupport/free_port.h"
 #include "testsupport/wine.h"
 
@@ -134,12 +133,9 @@ TEST_F(HttpClient, AnAnswerThatIsNoHtmlIsStoredInATemporaryFileUntilTheClientGoe
         Prepare(client);
         ASSERT_TRUE(client.Request()) << client.GetError();
         EXPECT_EQ(client.GetResponse(), "");
-        EXPECT_DOUBLE_EQ(client.GetProgress(), 1.0);
         const std::vector<std::filesystem::path> files = TempFiles();
         ASSERT_EQ(files.size(), 1u);
         EXPECT_EQ(testsupport::ReadHostFile(files[0]), "[1,2,3]");
-        EXPECT_EQ(platform::files::ToHostPath(client.GetDownloadFile()),
-                  testsupport::Utf8(files[0]));
     }
     EXPECT_TRUE(TempFiles().empty());
 }
