@@ -114,7 +114,7 @@ int main() {
         const manager::ManagerList list = manager::ReadManagerList(environment);
         refresh = std::min(refresh, Elapsed(began));
         opens = registration::ReaderOpenCount() - opensBefore;
-        rows = list.names.size();
+        rows = list.entries.size();
         answered = static_cast<std::size_t>(std::count_if(
             list.records.begin(), list.records.end(),
             [](const catalog::PluginRecord& record) { return record.plugin_id > 0; }));

@@ -11,7 +11,6 @@ ManagerList ReadManagerList(const env::EnvEntry& environment) {
     list.setup = rows.setup;
     if (list.setup != registration::RegistrationSetup::Ready) return list;
     LatestRecords latest = FetchLatestRecords(rows.entries, environment);
-    list.names = std::move(rows.names);
     list.entries = std::move(rows.entries);
     list.records = std::move(latest.records);
     list.failures = std::move(latest.failures);

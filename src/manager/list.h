@@ -15,7 +15,7 @@ namespace manager {
 struct ManagerList {
     // The setup test of the start directory; without Ready the list is empty.
     registration::RegistrationSetup setup = registration::RegistrationSetup::Ready;
-    std::vector<std::string> names;                        // every block name, file by file
+    // One row per block name of the files, file by file (ReadRegisteredRows).
     std::vector<registration::RegistrationEntry> entries;  // the entry found for each name
     catalog::PluginRecordList records;                     // the catalogue's record for each
     std::vector<std::string> failures;  // failed requests' messages, each text once

@@ -85,7 +85,6 @@ void myplugin::RefreshList() {
         support::ShowMessage(message);
         return;
     }
-    m_names = std::move(list.names);
     ManagerEntries = std::move(list.entries);
     ManagerRecords = std::move(list.records);
     FillRows();
