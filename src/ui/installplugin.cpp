@@ -7,7 +7,7 @@
 #include "install/install_worker.h"
 #include "support/message_box.h"
 #include "ui/framework/application.h"
-#include "ui/resource_ids.h"
+#include "ui/templates/resource_ids.h"
 #include "ui/templates/window_templates.h"
 
 namespace ui {

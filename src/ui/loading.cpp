@@ -1,6 +1,6 @@
 #include "ui/loading.h"
 
-#include "ui/resource_ids.h"
+#include "ui/templates/resource_ids.h"
 #include "ui/templates/window_templates.h"
 
 namespace ui {

@@ -18,7 +18,7 @@
 #include "ui/loading.h"
 #include "ui/manager_results.h"
 #include "ui/plugin_list.h"
-#include "ui/resource_ids.h"
+#include "ui/templates/resource_ids.h"
 #include "ui/templates/window_templates.h"
 
 namespace ui {

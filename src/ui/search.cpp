@@ -18,8 +18,8 @@
 #include "ui/myplugin.h"
 #include "ui/plugin_list.h"
 #include "ui/question.h"
-#include "ui/resource_ids.h"
 #include "ui/search_results.h"
+#include "ui/templates/resource_ids.h"
 #include "ui/templates/window_templates.h"
 
 namespace ui {

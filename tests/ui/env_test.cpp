@@ -10,7 +10,7 @@
 #include "platform/process_snapshot.h"
 #include "platform/processor.h"
 #include "ui/env.h"
-#include "ui/resource_ids.h"
+#include "ui/templates/resource_ids.h"
 #include "window_test.h"
 
 namespace {

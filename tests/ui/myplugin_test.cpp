@@ -18,8 +18,8 @@
 #include "support/size_text.h"
 #include "testsupport/free_port.h"
 #include "ui/manager_results.h"
-#include "ui/resource_ids.h"
 #include "ui/search.h"
+#include "ui/templates/resource_ids.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "support/mac_address.h"
 #include "ui/about.h"
-#include "ui/resource_ids.h"
 #include "ui/search.h"
+#include "ui/templates/resource_ids.h"
 #include "window_test.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "platform/process_snapshot.h"
 #include "support/message_box.h"
 #include "testsupport/named_process.h"
-#include "ui/resource_ids.h"
+#include "ui/templates/resource_ids.h"
 #include "window_test.h"
 
 namespace {

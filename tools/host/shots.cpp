@@ -15,8 +15,8 @@
 #include "app/wiring/library_init.h"
 #include "support/text_encoding.h"
 #include "ui/framework/robot/robot.h"
-#include "ui/resource_ids.h"
 #include "ui/search_results.h"
+#include "ui/templates/resource_ids.h"
 
 using ui::framework::RobotDialog;
 
