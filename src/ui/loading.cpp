@@ -1,5 +1,6 @@
 #include "ui/loading.h"
 
+#include "ui/framework/application.h"
 #include "ui/templates/resource_ids.h"
 #include "ui/templates/window_templates.h"
 
@@ -22,6 +23,12 @@ void loading::Close(loading* notice) {
     notice->EndDialog(IDOK);
     notice->DestroyWindow();
     delete notice;
+}
+
+void loading::RunBehind(Dialog& owner, const std::function<void()>& request) {
+    loading* notice = Show(&owner);
+    RunWhileBusy(request);
+    Close(notice);
 }
 
 }  // namespace ui

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "catalog/catalog_api.h"
 #include "env/current_env.h"
 #include "install/group_install.h"
 #include "install/install_requests.h"
@@ -15,6 +14,7 @@
 #include "ui/exhibition.h"
 #include "ui/framework/application.h"
 #include "ui/install_commands.h"
+#include "ui/like_plugin.h"
 #include "ui/loading.h"
 #include "ui/manager_results.h"
 #include "ui/plugin_list.h"
@@ -217,16 +217,7 @@ void myplugin::OnDeletePlugin() {
 void myplugin::OnLikePlugin() {
     const std::optional<int> row = SelectedRow();
     if (!row) return;
-    const int pluginId = RecordOf(*row).plugin_id;
-    if (pluginId <= 0) {
-        support::ShowMessage("暂无法识别该插件");
-        return;
-    }
-    bool liked = false;
-    loading* notice = loading::Show(this);
-    RunWhileBusy([&] { liked = catalog::CatalogApi::Love(pluginId); });
-    loading::Close(notice);
-    if (liked) support::ShowMessage("设置成功");
+    LikePlugin(*this, RecordOf(*row).plugin_id);
 }
 
 void myplugin::OnUpgradeAll() {

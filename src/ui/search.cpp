@@ -12,8 +12,8 @@
 #include "support/size_text.h"
 #include "ui/about.h"
 #include "ui/exhibition.h"
-#include "ui/framework/application.h"
 #include "ui/install_commands.h"
+#include "ui/like_plugin.h"
 #include "ui/loading.h"
 #include "ui/myplugin.h"
 #include "ui/plugin_list.h"
@@ -36,14 +36,6 @@ const ListColumn kColumns[] = {
 };
 
 std::string Decimal(int value) { return std::to_string(value); }
-
-// Runs a catalogue request behind the loading notice, which `owner` owns,
-// keeping the windows painted while it runs.
-void WithLoadingNotice(Dialog& owner, const std::function<void()>& request) {
-    loading* notice = loading::Show(&owner);
-    RunWhileBusy(request);
-    loading::Close(notice);
-}
 
 }  // namespace
 
@@ -75,7 +67,7 @@ void search::RunSearch() {
     const std::string vb = env::CurrentEnv.vb;
     std::vector<PluginRecord> records;
     bool parsed = false;
-    WithLoadingNotice(*this, [&] { parsed = catalog::CatalogApi::Search(key, bit, vb, records); });
+    loading::RunBehind(*this, [&] { parsed = catalog::CatalogApi::Search(key, bit, vb, records); });
     // An answer that could not be read (a failed request) keeps the last results.
     if (parsed) SearchResults = std::move(records);
     if (SearchResults.empty()) {
@@ -152,13 +144,7 @@ void search::OnPluginIntro() {
 void search::OnLikePlugin() {
     const std::optional<PluginRecord> record = SelectedRecord();
     if (!record) return;
-    if (record->plugin_id <= 0) {
-        support::ShowMessage("暂无法识别该插件");
-        return;
-    }
-    bool liked = false;
-    WithLoadingNotice(*this, [&] { liked = catalog::CatalogApi::Love(record->plugin_id); });
-    if (liked) support::ShowMessage("设置成功");
+    LikePlugin(*this, record->plugin_id);
 }
 
 // The list is not filled again afterwards: the installed state shows at the
