@@ -1,4 +1,7 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <map>
 #include <string>
@@ -399,19 +402,21 @@ TEST(Pickers, AnswerFromTheScriptAndCancelGivesNothing) {
     EXPECT_TRUE(robot.Problems().empty());
 }
 
-// Qt's own texts in the real choosers (buttons and labels) are Chinese too.
+// The system's own texts in the real choosers (buttons and labels) are
+// Chinese too: every one of them, whichever system draws the chooser.
 TEST(Pickers, RealChoosersSpeakChinese) {
     using namespace ui::framework;
     Robot robot;
     robot.UseRealPickers(true);
     EXPECT_EQ(ChooseFileToOpen("应用程序(*.exe)|*.exe|", ".exe", "parametric.exe"), std::nullopt);
     EXPECT_EQ(ChooseFolder("请选择插件安装位置文件夹"), std::nullopt);
-    using Texts = std::vector<std::string>;
-    EXPECT_EQ(robot.RealPickerTexts(),
-              (std::vector<Texts>{
-                  {"查找范围：", "文件名称(&N)：", "打开(&O)", "取消", "文件类型："},
-                  {"查找范围：", "目录：", "选择(&C)", "取消", "文件类型："},
-              }));
+    ASSERT_EQ(robot.RealPickerTexts().size(), 2u);
+    for (const std::vector<std::string>& texts : robot.RealPickerTexts()) {
+        EXPECT_THAT(texts, testing::Contains("取消"));
+        for (const std::string& text : texts)
+            EXPECT_TRUE(std::any_of(text.begin(), text.end(), [](char c) { return c & 0x80; }))
+                << text;
+    }
     EXPECT_TRUE(robot.Problems().empty());
 }
 

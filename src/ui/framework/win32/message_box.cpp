@@ -7,8 +7,6 @@
 namespace ui::framework::win32 {
 namespace {
 
-constexpr const char* kCaption = "qvx";
-
 struct ButtonName {
     int id;
     const char* text;  // GBK
@@ -50,14 +48,14 @@ class RenameHookScope {
 
 }  // namespace
 
-support::MessageAnswer ShowMessageBox(HWND owner, std::string_view text,
+support::MessageAnswer ShowMessageBox(HWND owner, std::string_view caption, std::string_view text,
                                       support::MessageKind kind) {
     const bool question = kind == support::MessageKind::Question;
     const UINT type = question ? MB_YESNO | MB_ICONQUESTION : MB_OK | MB_ICONWARNING;
     const CommonControlsScope controls;
     const RenameHookScope rename;
     const int answer = MessageBoxW(owner, platform::win32::WideFromGbk(text).c_str(),
-                                   platform::win32::WideFromGbk(kCaption).c_str(), type);
+                                   platform::win32::WideFromGbk(caption).c_str(), type);
     if (!question) return support::MessageAnswer::Ok;
     return answer == IDYES ? support::MessageAnswer::Yes : support::MessageAnswer::No;
 }

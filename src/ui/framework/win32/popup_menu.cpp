@@ -31,8 +31,12 @@ HMENU CreateMenuOf(const MenuTemplate& menu) {
 
 int TrackPopup(HWND owner, const MenuTemplate& menu, int index, int screenX, int screenY) {
     if (index < 0 || index >= static_cast<int>(menu.popups.size())) return 0;
+    return TrackPopup(owner, menu.popups[static_cast<std::size_t>(index)], screenX, screenY);
+}
+
+int TrackPopup(HWND owner, const MenuPopup& items, int screenX, int screenY) {
     const CommonControlsScope controls;
-    const HMENU popup = CreatePopupOf(menu.popups[index]);
+    const HMENU popup = CreatePopupOf(items);
     // The owner comes to the front first, or the menu would not close when
     // the user clicks elsewhere; the posted message lets it close at once.
     SetForegroundWindow(owner);

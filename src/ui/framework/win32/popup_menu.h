@@ -12,5 +12,6 @@ HMENU CreateMenuOf(const MenuTemplate& menu);
 // Shows popup `index` of `menu` at a screen position for `owner` and waits
 // for the user: the chosen command id, or 0 when the menu was dismissed.
 int TrackPopup(HWND owner, const MenuTemplate& menu, int index, int screenX, int screenY);
+int TrackPopup(HWND owner, const MenuPopup& popup, int screenX, int screenY);
 
 }  // namespace ui::framework::win32

@@ -83,18 +83,28 @@ HRESULT WritePng(const Pixels& pixels, const std::wstring& path) {
     return hr;
 }
 
+// Wine puts what the windows drew on the screen when their thread next looks
+// at its queue, and at most every 50 ms unless the thread was idle: the
+// wait lets that time pass, the look takes nothing from the queue.
+void PutDrawingOnScreen() {
+    GdiFlush();
+    Sleep(60);
+    MSG pending;
+    PeekMessageW(&pending, nullptr, 0, 0, PM_NOREMOVE);
+}
+
 }  // namespace
 
 bool SaveScreenshot(HWND window, const std::string& path) {
     RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    GdiFlush();
-    // Wine puts what a window drew on the screen when its thread next looks
-    // at its queue; nothing is taken from the queue here.
-    MSG pending;
-    PeekMessageW(&pending, nullptr, 0, 0, PM_NOREMOVE);
     RECT area = {};
-    if (!GetWindowRect(window, &area) || area.right <= area.left || area.bottom <= area.top)
-        return false;
+    if (!GetWindowRect(window, &area)) return false;
+    return SaveScreenArea(area, path);
+}
+
+bool SaveScreenArea(const RECT& area, const std::string& path) {
+    if (area.right <= area.left || area.bottom <= area.top) return false;
+    PutDrawingOnScreen();
     const ComScope com;
     return SUCCEEDED(WritePng(CopyFromScreen(area), platform::win32::WideFromGbk(path)));
 }

@@ -11,4 +11,7 @@ namespace ui::framework::win32 {
 // controls under Wine: the window must be visible and in front.
 bool SaveScreenshot(HWND window, const std::string& path);
 
+// Saves an area of the screen (screen coordinates) as a PNG file.
+bool SaveScreenArea(const RECT& area, const std::string& path);
+
 }  // namespace ui::framework::win32

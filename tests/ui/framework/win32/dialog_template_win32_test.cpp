@@ -207,7 +207,7 @@ TEST_P(WindowTemplates, MakeADialogWithEveryControlWhereTheTemplatePutsIt) {
     }
     EXPECT_EQ(i, t.controls.size());
 
-    if (const std::string shot = ShotPath(GetParam().name); !shot.empty()) {
+    if (const std::string shot = ShotPath("template_" + std::string(GetParam().name)); !shot.empty()) {
         EXPECT_TRUE(SaveScreenshot(window, shot));
     }
 }

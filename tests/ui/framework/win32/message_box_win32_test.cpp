@@ -50,7 +50,7 @@ TEST_P(MessageBoxes, ShowTheGbkTextWithChineseButtonsAndReturnTheAnswer) {
         }
         return c.press;
     });
-    EXPECT_EQ(ShowMessageBox(nullptr, kText, c.kind), c.answer);
+    EXPECT_EQ(ShowMessageBox(nullptr, "qvx", kText, c.kind), c.answer);
     ASSERT_EQ(answerer.Seen().size(), 1u);
     const MessageBoxContent& seen = answerer.Seen().front();
     EXPECT_EQ(seen.caption, "qvx");
@@ -69,7 +69,7 @@ TEST(MessageBoxesInEnglish, StillReadAsOnAChineseSystem) {
     SetThreadUILanguage(MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US));
     SetThreadLocale(MAKELCID(MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), SORT_DEFAULT));
     MessageBoxAnswerer answerer([](HWND, const MessageBoxContent&) { return IDNO; });
-    EXPECT_EQ(ShowMessageBox(nullptr, kText, MessageKind::Question), MessageAnswer::No);
+    EXPECT_EQ(ShowMessageBox(nullptr, "qvx", kText, MessageKind::Question), MessageAnswer::No);
     SetThreadUILanguage(before);
     SetThreadLocale(localeBefore);
     ASSERT_EQ(answerer.Seen().size(), 1u);

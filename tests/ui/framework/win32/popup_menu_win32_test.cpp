@@ -90,7 +90,7 @@ TEST(TrackPopup, ReturnsTheCommandTheUserChose) {
     TestDialog dialog(SearchTemplate());
     ASSERT_NE(dialog.Window(), nullptr);
     const MenuTemplate& menu = SearchMenu();
-    menuShot = ShotPath("search_menu");
+    menuShot = ShotPath("template_search_menu");
     // The first Down selects the first command; four more pass a separator.
     EXPECT_EQ(ChooseWithKeys(dialog.Window(), menu, 1), menu.popups[0].items[0].id);
     EXPECT_EQ(ChooseWithKeys(dialog.Window(), menu, 4), menu.popups[0].items[4].id);
