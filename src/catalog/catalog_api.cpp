@@ -109,9 +109,10 @@ bool ReadRecords(const std::string& answer, PluginRecordList& records) {
     return true;
 }
 
-PluginRecord GetInstanceByID(int instanceId, const std::string& instanceType, int bit,
-                             const std::string& vb) {
-    if (instanceId <= 0) return {};
+Lookup GetInstanceByID(int instanceId, const std::string& instanceType, int bit,
+                       const std::string& vb, PluginRecord& record) {
+    record = {};
+    if (instanceId <= 0) return Lookup::NotFound;
     std::string answer;
     Call("GetInstanceByID",
          {{"instance_bit", BitText(bit)},
@@ -120,8 +121,10 @@ PluginRecord GetInstanceByID(int instanceId, const std::string& instanceType, in
           {"key", std::to_string(instanceId)}},
          answer);
     PluginRecordList records;
-    ReadRecords(answer, records);
-    return records.empty() ? PluginRecord{} : records.front();
+    if (!ReadRecords(answer, records)) return Lookup::Failed;
+    if (records.empty()) return Lookup::NotFound;
+    record = records.front();
+    return Lookup::Found;
 }
 
 bool GetQunByID(int qunId, int bit, const std::string& vb, PluginRecordList& records) {

@@ -34,13 +34,21 @@ bool Call(const std::string& method, const std::vector<Field>& fields, std::stri
 // lacks become '?'.
 bool ReadRecords(const std::string& answer, PluginRecordList& records);
 
-// The newest instance of an installed plug-in: `instanceId` is the id in its
-// registration block (nothing is sent for 0 or less), `instanceType` its
-// startup kind. An empty record when the catalogue has none.
-PluginRecord GetInstanceByID(int instanceId, const std::string& instanceType, int bit,
-                             const std::string& vb);
+// What a request for one record came to.
+enum class Lookup {
+    Found,     // the catalogue sent the record
+    NotFound,  // the catalogue has none, or there was nothing to ask for
+    Failed,    // the request failed (the user was told) or its answer could not be read
+};
 
-// The plug-ins of a group, for bitness and main version.
+// The newest instance of an installed plug-in into `record`: `instanceId` is
+// the id in its registration block (nothing is sent for 0 or less),
+// `instanceType` its startup kind. The empty record unless Found.
+Lookup GetInstanceByID(int instanceId, const std::string& instanceType, int bit,
+                       const std::string& vb, PluginRecord& record);
+
+// The plug-ins of a group, for bitness and main version. False when the
+// request failed (the user was told) or its answer could not be read.
 bool GetQunByID(int qunId, int bit, const std::string& vb, PluginRecordList& records);
 
 // The plug-ins matching `key` (all of them when it is empty).

@@ -7,22 +7,22 @@
 namespace install {
 namespace {
 
-bool IsForbiddenInName(unsigned char byte) {
-    return byte < 0x20 || byte == 0x7f ||
-           std::string_view("\\/:*?\"<>|").find(static_cast<char>(byte)) != std::string_view::npos;
+bool IsForbiddenInName(char16_t c) {
+    return c < 0x20 || c == 0x7f ||
+           std::u16string_view(u"\\/:*?\"<>|").find(c) != std::u16string_view::npos;
 }
 
 }  // namespace
 
-bool IsSafeFolderName(std::string_view name) {
-    if (name.find_first_not_of(". ") == std::string_view::npos) return false;
-    // Only a single-byte character can be forbidden: a second byte may be a backslash.
-    for (std::size_t i = 0; i < name.size();) {
-        const std::size_t length = support::GbkCharacterLength(name, i);
-        if (length == 1 && IsForbiddenInName(static_cast<unsigned char>(name[i]))) return false;
-        i += length;
-    }
+bool IsUsableName(std::u16string_view name) {
+    if (name.find_first_not_of(u". ") == std::u16string_view::npos) return false;
+    for (char16_t c : name)
+        if (IsForbiddenInName(c)) return false;
     return true;
+}
+
+bool IsSafeFolderName(std::string_view name) {
+    return IsUsableName(platform::codepage::ToWide(platform::codepage::CodePage::Gbk, name));
 }
 
 std::string GroupFolder(std::string_view pluginFolder, std::string_view groupName) {

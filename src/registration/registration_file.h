@@ -33,9 +33,8 @@ std::string GetBlockValue(std::string_view path, std::string_view name, std::str
 // The block as a record; the default record when the file has no such block.
 RegistrationEntry ReadEntry(std::string_view path, std::string_view name);
 
-// The first file's block of that name with a non-empty startup. `entry` gets
-// the entry read last (the found one, or the last file's); an empty list
-// leaves it untouched. True when its startup is not empty.
+// The first file's block of that name with a non-empty startup, by
+// grammar::FindFirstEntry over ReadEntry of each file.
 bool FindEntry(const std::vector<std::string>& files, std::string_view name,
                RegistrationEntry& entry);
 

@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "app/startup.h"
-#include "app/windows/library_init.h"
+#include "app/wiring/library_init.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The catalogue side of the manager's rows: GetInstanceByID for every entry
 // with an instance id, several at a time, against the demo catalogue.
-#include "install/latest_records.h"
+#include "manager/latest_records.h"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +60,7 @@ TEST_F(LatestRecords, RecordsInRowOrderAndNoRequestWithoutInstanceId) {
         Entry(101, "1.0.0", "dll"), HandRegistered(), Entry(301, "0.9.0", "dll"),
         Entry(102, "2.3.1", "DLL"), HandRegistered(), Entry(103, "1.0.5", "java")};
 
-    const install::LatestRecords latest = install::FetchLatestRecords(entries, environment);
+    const manager::LatestRecords latest = manager::FetchLatestRecords(entries, environment);
 
     ASSERT_EQ(latest.records.size(), entries.size());
     const std::vector<int> pluginIds = {101, 0, 301, 102, 0, 103};
@@ -79,13 +79,14 @@ TEST_F(LatestRecords, EachRequestIsTheOneSentAlone) {
     for (int pluginId : {101, 102, 301, 302, 201, 202, 203})
         entries.push_back(Entry(pluginId, catalogdemo::FindPlugin(pluginId)->versions[0].no.c_str(),
                                 pluginId == 203 ? "spawn" : "dll"));
+    catalog::PluginRecord record;
     for (const RegistrationEntry& entry : entries)
         catalog::CatalogApi::GetInstanceByID(entry.instance_id, entry.startup, environment.bit,
-                                             environment.vb);
+                                             environment.vb, record);
     const std::vector<std::string> alone = WireTexts();
     server.ClearRequests();
 
-    install::FetchLatestRecords(entries, environment);
+    manager::FetchLatestRecords(entries, environment);
 
     EXPECT_EQ(WireTexts(), alone);
 }
@@ -98,7 +99,7 @@ TEST_F(LatestRecords, AFailureIsToldOnceForAllRows) {
     std::vector<RegistrationEntry> entries(6, Entry(101, "1.0.0", "dll"));
     entries.insert(entries.begin() + 2, HandRegistered());
 
-    const install::LatestRecords latest = install::FetchLatestRecords(entries, environment);
+    const manager::LatestRecords latest = manager::FetchLatestRecords(entries, environment);
 
     ASSERT_EQ(latest.failures.size(), 1u);
     EXPECT_EQ(latest.failures.front().rfind("error 500 : ", 0), 0u) << latest.failures.front();
@@ -112,7 +113,7 @@ TEST_F(LatestRecords, AnUnreachableCatalogueIsToldOnce) {
                                       std::to_string(testsupport::FreeLoopbackPort()));
     const std::vector<RegistrationEntry> entries(30, Entry(101, "1.0.0", "dll"));
 
-    const install::LatestRecords latest = install::FetchLatestRecords(entries, environment);
+    const manager::LatestRecords latest = manager::FetchLatestRecords(entries, environment);
 
     ASSERT_EQ(latest.failures.size(), 1u);
     EXPECT_EQ(latest.failures.front().rfind("error ", 0), 0u) << latest.failures.front();
@@ -131,7 +132,7 @@ TEST_F(LatestRecords, DifferentFailuresAreEachToldOnce) {
     server.Misbehave(broken);
     const std::vector<RegistrationEntry> entries(5, Entry(101, "1.0.0", "dll"));
 
-    const install::LatestRecords latest = install::FetchLatestRecords(entries, environment);
+    const manager::LatestRecords latest = manager::FetchLatestRecords(entries, environment);
 
     ASSERT_EQ(latest.failures.size(), 2u);
     std::vector<std::string> kinds;
@@ -141,11 +142,11 @@ TEST_F(LatestRecords, DifferentFailuresAreEachToldOnce) {
 }
 
 TEST_F(LatestRecords, NothingToAskSendsNothing) {
-    const install::LatestRecords latest =
-        install::FetchLatestRecords({HandRegistered(), HandRegistered()}, environment);
+    const manager::LatestRecords latest =
+        manager::FetchLatestRecords({HandRegistered(), HandRegistered()}, environment);
     EXPECT_EQ(latest.records, catalog::PluginRecordList(2));
     EXPECT_TRUE(server.Requests().empty());
-    EXPECT_TRUE(install::FetchLatestRecords({}, environment).records.empty());
+    EXPECT_TRUE(manager::FetchLatestRecords({}, environment).records.empty());
 }
 
 }  // namespace

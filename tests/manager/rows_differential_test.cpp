@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "install/manager_rows.h"
+#include "manager/rows.h"
 #include "registration/block_file_generator.h"
 #include "registration/literal_reading.h"
 #include "registration/registration_test_support.h"
@@ -68,7 +68,7 @@ TEST_F(ManagerRowsDifferential, OneReadingGivesTheRowsOfTheStepByStepReading) {
         files.push_back(Folder() + "protk.dat");
         const std::string where = "round " + std::to_string(round);
 
-        const install::RegisteredRows rows = install::ReadRegisteredRows(Folder());
+        const manager::RegisteredRows rows = manager::ReadRegisteredRows(Folder());
         catalog::PluginRecordList records(rows.names.size());
         for (catalog::PluginRecord& record : records)
             record.version_no = generate.Choose({"", "1.0", "dll", "123", " 1.0 "});
@@ -80,9 +80,9 @@ TEST_F(ManagerRowsDifferential, OneReadingGivesTheRowsOfTheStepByStepReading) {
         ASSERT_EQ(rows.names, expected.names) << where;
         ASSERT_EQ(rows.entries, expected.entries) << where;
         for (std::size_t i = 0; i < rows.names.size(); ++i) {
-            ASSERT_EQ(install::StatusText(rows.entries[i], records[i]), expected.statuses[i])
+            ASSERT_EQ(manager::StatusText(rows.entries[i], records[i]), expected.statuses[i])
                 << where << ", row " << i;
-            ASSERT_EQ(install::RowTexts(i, rows.entries[i], records[i])[8], expected.statuses[i]);
+            ASSERT_EQ(manager::RowTexts(i, rows.entries[i], records[i])[8], expected.statuses[i]);
             duplicates += std::count(rows.names.begin(), rows.names.begin() + i, rows.names[i]);
             disabled += expected.statuses[i] == "已停用";
             upgradable += expected.statuses[i] == "可升级";

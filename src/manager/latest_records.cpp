@@ -1,14 +1,14 @@
-#include "install/latest_records.h"
+#include "manager/latest_records.h"
 
 #include <algorithm>
 #include <atomic>
 #include <thread>
 
 #include "catalog/catalog_api.h"
-#include "install/manager_rows.h"
+#include "manager/rows.h"
 #include "support/message_collector.h"
 
-namespace install {
+namespace manager {
 namespace {
 
 // The requests still to send, taken by the helper threads in row order.
@@ -48,9 +48,11 @@ LatestRecords FetchLatestRecords(const std::vector<registration::RegistrationEnt
         while (queue.Take(row)) {
             const registration::RegistrationEntry& entry = entries[row];
             support::MessageCollector collector;
-            result.records[row] = catalog::CatalogApi::GetInstanceByID(
-                entry.instance_id, entry.startup, environment.bit, environment.vb);
-            rowMessages[row] = collector.Messages();
+            const catalog::CatalogApi::Lookup lookup = catalog::CatalogApi::GetInstanceByID(
+                entry.instance_id, entry.startup, environment.bit, environment.vb,
+                result.records[row]);
+            if (lookup == catalog::CatalogApi::Lookup::Failed)
+                rowMessages[row] = collector.Messages();
         }
     };
     const std::size_t threadCount = std::min(kConcurrentInstanceRequests, queue.size());
@@ -66,4 +68,4 @@ LatestRecords FetchLatestRecords(const std::vector<registration::RegistrationEnt
     return result;
 }
 
-}  // namespace install
+}  // namespace manager

@@ -1,6 +1,6 @@
-#include "app/windows/library_init.h"
+#include "app/wiring/library_init.h"
 
-#include "app/windows/install_windows.h"
+#include "app/wiring/install_windows.h"
 #include "platform/network.h"
 #include "ui/framework/application.h"
 

@@ -1,4 +1,4 @@
-#include "install/manager_actions.h"
+#include "manager/actions.h"
 
 #include <vector>
 
@@ -7,7 +7,7 @@
 #include "registration/config_pro.h"
 #include "registration/registration_file.h"
 
-namespace install {
+namespace manager {
 namespace {
 
 std::vector<std::string> RegistrationFiles(std::string_view startDirectory) {
@@ -17,7 +17,7 @@ std::vector<std::string> RegistrationFiles(std::string_view startDirectory) {
 }
 
 bool IsUsableFolderName(std::string_view name) {
-    return CheckFolderName(name) == FolderNameFault::None;
+    return install::CheckFolderName(name) == install::FolderNameFault::None;
 }
 
 }  // namespace
@@ -37,17 +37,19 @@ std::string DeletableInstallFolder(std::string_view pluginFolder,
         !IsUsableFolderName(record.plugin_name))
         return {};
     // Both separators serve in paths, so a folder typed with '/' needs no rewriting.
-    return InstallFolder(pluginFolder, record.qun_name, record.plugin_name);
+    return install::InstallFolder(pluginFolder, record.qun_name, record.plugin_name);
 }
 
-RemovalResult DeletePlugin(std::string_view startDirectory, std::string_view pluginFolder,
-                           std::string_view name, const catalog::PluginRecord& record) {
+install::RemovalResult DeletePlugin(std::string_view startDirectory, std::string_view pluginFolder,
+                                    std::string_view name, const catalog::PluginRecord& record) {
     const bool folderKnown = !DeletableInstallFolder(pluginFolder, record).empty();
-    return RemovePlugin(folderKnown ? GroupFolder(pluginFolder, record.qun_name) : std::string(),
-                        record.plugin_name, name, RegistrationFiles(startDirectory));
+    return install::RemovePlugin(
+        folderKnown ? install::GroupFolder(pluginFolder, record.qun_name) : std::string(),
+        record.plugin_name, name, RegistrationFiles(startDirectory));
 }
 
-std::string DeleteFailureMessage(const RemovalResult& result) {
+std::string DeleteFailureMessage(const install::RemovalResult& result) {
+    using install::RemovalOutcome;
     switch (result.outcome) {
         case RemovalOutcome::RegistrationUnwritable:
             return "注册文件“" + result.path +
@@ -62,4 +64,4 @@ std::string DeleteFailureMessage(const RemovalResult& result) {
     return {};
 }
 
-}  // namespace install
+}  // namespace manager

@@ -8,7 +8,7 @@
 
 // What the plug-in manager does to one registered plug-in: enable, disable and
 // delete it. Nothing here shows a message; the window tells the results.
-namespace install {
+namespace manager {
 
 inline constexpr std::string_view kEnabledText = "启动成功";      // status after enabling
 inline constexpr std::string_view kDisabledNowText = "停止成功";  // status after disabling
@@ -36,11 +36,11 @@ std::string DeletableInstallFolder(std::string_view pluginFolder,
 // cannot be taken away, nothing changes. A plug-in folder that is a link goes
 // as a link, its target untouched; when the group folder is a link, no folder
 // is removed (the plug-in folder lies elsewhere).
-RemovalResult DeletePlugin(std::string_view startDirectory, std::string_view pluginFolder,
-                           std::string_view name, const catalog::PluginRecord& record);
+install::RemovalResult DeletePlugin(std::string_view startDirectory, std::string_view pluginFolder,
+                                    std::string_view name, const catalog::PluginRecord& record);
 
 // What the user is told when a delete changed nothing; empty when there is
 // nothing to tell (Removed, or no block left to remove).
-std::string DeleteFailureMessage(const RemovalResult& result);
+std::string DeleteFailureMessage(const install::RemovalResult& result);
 
-}  // namespace install
+}  // namespace manager

@@ -1,6 +1,6 @@
 // The plug-in manager's rows without windows: registered blocks, their status
 // texts and column texts.
-#include "install/manager_rows.h"
+#include "manager/rows.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ class ManagerRows : public registration::testing::RegistrationFolder {
 
 TEST_F(ManagerRows, NoBlocksGiveNoRows) {
     WriteConfigPro();
-    const install::RegisteredRows rows = install::ReadRegisteredRows(Folder());
+    const manager::RegisteredRows rows = manager::ReadRegisteredRows(Folder());
     EXPECT_TRUE(rows.names.empty());
     EXPECT_TRUE(rows.entries.empty());
 }
@@ -39,7 +39,7 @@ TEST_F(ManagerRows, RowsFollowTheFilesWithTheFirstFoundEntryForEachName) {
           "name other\r\nstartup java\r\n#instance_id 17\r\nend");
     Write("protk.dat", "name nostart\r\nend");
 
-    const install::RegisteredRows rows = install::ReadRegisteredRows(Folder());
+    const manager::RegisteredRows rows = manager::ReadRegisteredRows(Folder());
 
     EXPECT_EQ(rows.names, (Strings{"shared", "nostart", "Shared", "other", "nostart"}));
     ASSERT_EQ(rows.entries.size(), 5u);
@@ -52,8 +52,8 @@ TEST_F(ManagerRows, RowsFollowTheFilesWithTheFirstFoundEntryForEachName) {
     EXPECT_EQ(rows.entries[1].name, "nostart");
     EXPECT_EQ(rows.entries[1].revision, "");
     EXPECT_EQ(rows.entries[3].instance_id, 17);
-    EXPECT_TRUE(install::HasCatalogueInstance(rows.entries[3]));
-    EXPECT_FALSE(install::HasCatalogueInstance(rows.entries[0]));
+    EXPECT_TRUE(manager::HasCatalogueInstance(rows.entries[3]));
+    EXPECT_FALSE(manager::HasCatalogueInstance(rows.entries[0]));
 }
 
 TEST_F(ManagerRows, ARefreshOpensEachRegistrationFileOnce) {
@@ -65,20 +65,37 @@ TEST_F(ManagerRows, ARefreshOpensEachRegistrationFileOnce) {
     Write("b.dat", many);
 
     const auto before = registration::ReaderOpenCount();
-    const install::RegisteredRows rows = install::ReadRegisteredRows(Folder());
+    const manager::RegisteredRows rows = manager::ReadRegisteredRows(Folder());
     const auto opens = registration::ReaderOpenCount() - before;
 
+    EXPECT_EQ(rows.setup, registration::RegistrationSetup::Ready);
     EXPECT_EQ(rows.names.size(), 40u);
-    EXPECT_EQ(opens, 1u + 3u) << "config.pro and the three registration files";
+    EXPECT_EQ(opens, 1u + 3u) << "config.pro once, with its setup test, and the three files";
+}
+
+TEST_F(ManagerRows, AFailedSetupTestGivesNoRowsAndReadsNoRegistrationFile) {
+    using registration::RegistrationSetup;
+    manager::RegisteredRows rows = manager::ReadRegisteredRows(Folder());
+    EXPECT_EQ(rows.setup, RegistrationSetup::MissingConfigPro);
+    EXPECT_TRUE(rows.names.empty());
+
+    Write("config.pro", "protkdat " + Win("missing.dat") + "\r\nprotkdat " + Win("b.dat"));
+    Write("b.dat", "name p\r\nstartup dll\r\nend");
+    const auto before = registration::ReaderOpenCount();
+    rows = manager::ReadRegisteredRows(Folder());
+    EXPECT_EQ(registration::ReaderOpenCount() - before, 1u) << "config.pro only";
+    EXPECT_EQ(rows.setup, RegistrationSetup::MissingRegistrationFile);
+    EXPECT_TRUE(rows.names.empty());
+    EXPECT_TRUE(rows.entries.empty());
 }
 
 TEST(ManagerSetupMessage, EachFaultHasTheManagersOwnText) {
     using registration::RegistrationSetup;
-    EXPECT_EQ(install::ManagerSetupMessage(RegistrationSetup::MissingConfigPro),
+    EXPECT_EQ(manager::ManagerSetupMessage(RegistrationSetup::MissingConfigPro),
               "起始位置下config.pro文件不存在");
-    EXPECT_EQ(install::ManagerSetupMessage(RegistrationSetup::MissingRegistrationFile),
+    EXPECT_EQ(manager::ManagerSetupMessage(RegistrationSetup::MissingRegistrationFile),
               "配置中protkdat文件不存在");
-    EXPECT_EQ(install::ManagerSetupMessage(RegistrationSetup::Ready), "");
+    EXPECT_EQ(manager::ManagerSetupMessage(RegistrationSetup::Ready), "");
 }
 
 TEST(ManagerStatus, VersionsFirstThenTheDisabledMark) {
@@ -105,9 +122,19 @@ TEST(ManagerStatus, VersionsFirstThenTheDisabledMark) {
         entry.delay_start = c.disabled;
         catalog::PluginRecord record;
         record.version_no = c.catalogueVersion;
-        EXPECT_EQ(install::StatusText(entry, record), c.status)
+        EXPECT_EQ(manager::StatusText(entry, record), c.status)
             << c.catalogueVersion << " / " << c.revision << " / " << c.disabled;
     }
+}
+
+TEST(ManagerRecords, OnlyCatalogueRecordsAreRecognised) {
+    catalog::PluginRecord record;
+    for (int id : {0, -3}) {
+        record.plugin_id = id;
+        EXPECT_FALSE(manager::IsRecognisedRecord(record)) << id;
+    }
+    record.plugin_id = 1;
+    EXPECT_TRUE(manager::IsRecognisedRecord(record));
 }
 
 TEST(ManagerRowTexts, CatalogueColumnsBesideTheInstalledOnes) {
@@ -122,8 +149,8 @@ TEST(ManagerRowTexts, CatalogueColumnsBesideTheInstalledOnes) {
     record.plugin_heart = 12;
     record.attachment_size = 2048;
 
-    EXPECT_EQ(install::RowTexts(2, entry, record),
-              (install::ManagerRowTexts{"3", "常用工具集", "测量助手", "qvmeasure", "1.2.0",
+    EXPECT_EQ(manager::RowTexts(2, entry, record),
+              (manager::ManagerRowTexts{"3", "常用工具集", "测量助手", "qvmeasure", "1.2.0",
                                         "1.0.0", "12", "2.00 KB", "可升级"}));
 }
 
@@ -132,8 +159,8 @@ TEST(ManagerRowTexts, HandRegisteredBlockShowsNoCatalogueData) {
     entry.name = "manual";
     entry.startup = "dll";
     entry.revision = "7";
-    EXPECT_EQ(install::RowTexts(0, entry, {}),
-              (install::ManagerRowTexts{"1", "", "", "manual", "", "7", "0", "0  B", ""}));
+    EXPECT_EQ(manager::RowTexts(0, entry, {}),
+              (manager::ManagerRowTexts{"1", "", "", "manual", "", "7", "0", "0  B", ""}));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "app/windows/install_windows.h"
+#include "app/wiring/install_windows.h"
 
 #include "app/app_seams.h"
 #include "app/startup.h"

@@ -1,6 +1,6 @@
 // 全部升级 without windows: the plan of installs, its texts, and the run that
 // stops at the first install that does not succeed.
-#include "install/upgrade_all.h"
+#include "manager/upgrade_all.h"
 
 #include <gtest/gtest.h>
 
@@ -24,8 +24,8 @@ TEST(UpgradeAllPlan, AWholeGroupIsOneStepWhereItsFirstRowIs) {
                                                Record("b", 1),       Record("m2", 2, true),
                                                Record("c", 3, true), Record("d", 1)};
 
-    const std::vector<install::UpgradeStep> plan =
-        install::PlanUpgradeAll({0, 1, 2, 3, 4}, records);
+    const std::vector<manager::UpgradeStep> plan =
+        manager::PlanUpgradeAll({0, 1, 2, 3, 4}, records);
 
     ASSERT_EQ(plan.size(), 4u);
     EXPECT_EQ(plan[0].rows, Rows{0});
@@ -35,19 +35,19 @@ TEST(UpgradeAllPlan, AWholeGroupIsOneStepWhereItsFirstRowIs) {
     EXPECT_EQ(plan[1].record.plugin_name, "m1");
     EXPECT_EQ(plan[2].rows, Rows{2});
     EXPECT_EQ(plan[3].rows, Rows{4});
-    EXPECT_TRUE(install::PlanUpgradeAll({7}, records).empty()) << "rows beyond the records";
+    EXPECT_TRUE(manager::PlanUpgradeAll({7}, records).empty()) << "rows beyond the records";
 }
 
 TEST(UpgradeAllTexts, QuestionAndSummary) {
-    EXPECT_EQ(install::UpgradeAllQuestion({"测量助手", "自动标注"}),
+    EXPECT_EQ(manager::UpgradeAllQuestion({"测量助手", "自动标注"}),
               "确定要升级以下2个插件吗？\r\n测量助手、自动标注");
-    EXPECT_EQ(install::UpgradeAllSummary(2, 1), "升级完毕：成功2个，未升级1个。");
+    EXPECT_EQ(manager::UpgradeAllSummary(2, 1), "升级完毕：成功2个，未升级1个。");
 }
 
 // The window's side: status texts per row, installs with scripted results.
 struct WindowStandIn {
-    install::UpgradeAllSteps Steps() {
-        install::UpgradeAllSteps steps;
+    manager::UpgradeAllSteps Steps() {
+        manager::UpgradeAllSteps steps;
         steps.setStatus = [this](std::size_t row, const std::string& text) {
             statuses.push_back(std::to_string(row) + ":" + text);
         };
@@ -57,12 +57,12 @@ struct WindowStandIn {
         };
         steps.installGroup = [this](const catalog::PluginRecord& record,
                                     const std::function<void(const std::string&)>& setStatus)
-            -> std::optional<std::string> {
+            -> install::GroupInstallOutcome {
             installs.push_back("group " + record.plugin_name);
             setStatus("正在安装");
-            if (failing.count(record.plugin_name)) return std::nullopt;
+            if (failing.count(record.plugin_name)) return install::GroupInstallOutcome::NoRecords;
             setStatus("安装完毕");
-            return "安装完毕";
+            return install::GroupInstallOutcome::Installed;
         };
         return steps;
     }
@@ -76,8 +76,8 @@ TEST(UpgradeAllRun, EveryStepInOrderWithEachRowsResult) {
                                                Record("m2", 2, true)};
     WindowStandIn window;
 
-    const install::UpgradeAllResult result =
-        install::RunUpgradeAll(install::PlanUpgradeAll({0, 1, 2, 3}, records), window.Steps());
+    const manager::UpgradeAllResult result =
+        manager::RunUpgradeAll(manager::PlanUpgradeAll({0, 1, 2, 3}, records), window.Steps());
 
     EXPECT_EQ(result.upgraded, 4u);
     EXPECT_EQ(result.notUpgraded, 0u);
@@ -102,8 +102,8 @@ TEST(UpgradeAllRun, StopsAtTheFirstInstallThatDoesNotSucceed) {
     for (const Case& c : cases) {
         WindowStandIn window;
         window.failing = {c.failing};
-        const install::UpgradeAllResult result = install::RunUpgradeAll(
-            install::PlanUpgradeAll({0, 1, 2, 3, 4}, records), window.Steps());
+        const manager::UpgradeAllResult result = manager::RunUpgradeAll(
+            manager::PlanUpgradeAll({0, 1, 2, 3, 4}, records), window.Steps());
         EXPECT_EQ(window.installs, c.installs) << c.failing;
         EXPECT_EQ(result.upgraded, c.upgraded) << c.failing;
         EXPECT_EQ(result.notUpgraded, 5u - c.upgraded) << c.failing;

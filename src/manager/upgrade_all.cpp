@@ -1,11 +1,11 @@
-#include "install/upgrade_all.h"
+#include "manager/upgrade_all.h"
 
 #include <algorithm>
 
 #include "install/group_install.h"
 #include "install/install_requests.h"
 
-namespace install {
+namespace manager {
 
 std::vector<UpgradeStep> PlanUpgradeAll(const std::vector<std::size_t>& rows,
                                         const catalog::PluginRecordList& records) {
@@ -13,7 +13,7 @@ std::vector<UpgradeStep> PlanUpgradeAll(const std::vector<std::size_t>& rows,
     for (std::size_t row : rows) {
         if (row >= records.size()) continue;
         const catalog::PluginRecord& record = records[row];
-        const bool wholeGroup = MustInstallWholeGroup(record);
+        const bool wholeGroup = install::MustInstallWholeGroup(record);
         auto sameGroup = std::find_if(plan.begin(), plan.end(), [&](const UpgradeStep& step) {
             return wholeGroup && step.wholeGroup && step.record.qun_id == record.qun_id;
         });
@@ -53,12 +53,11 @@ UpgradeAllResult RunUpgradeAll(const std::vector<UpgradeStep>& plan, const Upgra
         };
         bool installed = false;
         if (step.wholeGroup) {
-            const std::optional<std::string> finalText =
-                steps.installGroup(step.record, showOnRows);
-            installed = finalText == std::string(kInstalledText);
+            installed = steps.installGroup(step.record, showOnRows) ==
+                        install::GroupInstallOutcome::Installed;
         } else {
             installed = steps.installPlugin(step.record);
-            showOnRows(FinalText(installed));
+            showOnRows(install::FinalText(installed));
         }
         (installed ? result.upgraded : result.notUpgraded) += step.rows.size();
         stopped = !installed;
@@ -66,4 +65,4 @@ UpgradeAllResult RunUpgradeAll(const std::vector<UpgradeStep>& plan, const Upgra
     return result;
 }
 
-}  // namespace install
+}  // namespace manager

@@ -2,17 +2,17 @@
 
 #include <cstddef>
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "catalog/plugin_record.h"
+#include "install/group_install.h"
 
 // The manager's 全部升级: every row showing 可升级 upgraded in one go, without
 // the overwrite question, a group that must be installed whole once as a
 // group, stopping at the first install that does not succeed.
-namespace install {
+namespace manager {
 
 inline constexpr std::string_view kNothingToUpgradeMessage = "没有可升级的插件。";
 
@@ -44,9 +44,9 @@ struct UpgradeAllSteps {
     // Installs one plug-in (the install dialog); true when installed.
     std::function<bool(const catalog::PluginRecord&)> installPlugin;
     // Installs the record's whole group, writing its texts through
-    // `setStatus`; the final text, or nothing when the group had no records.
-    std::function<std::optional<std::string>(const catalog::PluginRecord&,
-                                             const std::function<void(const std::string&)>&)>
+    // `setStatus`.
+    std::function<install::GroupInstallOutcome(const catalog::PluginRecord&,
+                                               const std::function<void(const std::string&)>&)>
         installGroup;
 };
 
@@ -59,4 +59,4 @@ struct UpgradeAllResult {
 // its result (安装完毕 or 取消安装).
 UpgradeAllResult RunUpgradeAll(const std::vector<UpgradeStep>& plan, const UpgradeAllSteps& steps);
 
-}  // namespace install
+}  // namespace manager

@@ -1,9 +1,9 @@
-#include "install/manager_rows.h"
+#include "manager/rows.h"
 
 #include "registration/registration_snapshot.h"
 #include "support/size_text.h"
 
-namespace install {
+namespace manager {
 
 std::string_view ManagerSetupMessage(registration::RegistrationSetup setup) {
     switch (setup) {
@@ -18,10 +18,11 @@ std::string_view ManagerSetupMessage(registration::RegistrationSetup setup) {
 }
 
 RegisteredRows ReadRegisteredRows(std::string_view startDirectory) {
-    std::vector<std::string> files;
-    registration::FindRegistrationFiles(startDirectory, files);
-    const registration::RegistrationSnapshot snapshot(files);
     RegisteredRows rows;
+    std::vector<std::string> files;
+    rows.setup = registration::InspectRegistrationFiles(startDirectory, files);
+    if (rows.setup != registration::RegistrationSetup::Ready) return rows;
+    const registration::RegistrationSnapshot snapshot(files);
     rows.names = snapshot.AllBlockNames();
     rows.entries.reserve(rows.names.size());
     for (const std::string& name : rows.names) {
@@ -35,6 +36,8 @@ RegisteredRows ReadRegisteredRows(std::string_view startDirectory) {
 bool HasCatalogueInstance(const registration::RegistrationEntry& entry) {
     return entry.instance_id >= 1;
 }
+
+bool IsRecognisedRecord(const catalog::PluginRecord& record) { return record.plugin_id > 0; }
 
 std::string StatusText(const registration::RegistrationEntry& entry,
                        const catalog::PluginRecord& record) {
@@ -59,4 +62,4 @@ ManagerRowTexts RowTexts(std::size_t index, const registration::RegistrationEntr
             StatusText(entry, record)};
 }
 
-}  // namespace install
+}  // namespace manager

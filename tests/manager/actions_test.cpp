@@ -1,5 +1,5 @@
 // Enable, disable and delete of a registered plug-in, on real files.
-#include "install/manager_actions.h"
+#include "manager/actions.h"
 
 #include <gtest/gtest.h>
 
@@ -43,19 +43,19 @@ class ManagerActions : public registration::testing::RegistrationFolder {
     }
 
     bool Delete(const catalog::PluginRecord& record, const std::string& name = "qvmeasure") {
-        return install::DeletePlugin(Folder(), Win("plugins"), name, record).outcome ==
+        return manager::DeletePlugin(Folder(), Win("plugins"), name, record).outcome ==
                install::RemovalOutcome::Removed;
     }
 };
 
 TEST_F(ManagerActions, DisableThenEnableThroughDelayStart) {
-    ASSERT_TRUE(install::SetPluginEnabled(Folder(), "QVMEASURE", false));
+    ASSERT_TRUE(manager::SetPluginEnabled(Folder(), "QVMEASURE", false));
     registration::RegistrationEntry entry;
     ASSERT_TRUE(RF::FindEntry(Files(), "qvmeasure", entry));
     EXPECT_TRUE(entry.delay_start);
     EXPECT_NE(Read("qvxreg.dat").find("DELAY_START\tTRUE\r\nend"), std::string::npos);
 
-    ASSERT_TRUE(install::SetPluginEnabled(Folder(), "qvmeasure", true));
+    ASSERT_TRUE(manager::SetPluginEnabled(Folder(), "qvmeasure", true));
     ASSERT_TRUE(RF::FindEntry(Files(), "qvmeasure", entry));
     EXPECT_FALSE(entry.delay_start);
     EXPECT_NE(Read("qvxreg.dat").find("DELAY_START\tFALSE\r\nend"), std::string::npos);
@@ -63,13 +63,13 @@ TEST_F(ManagerActions, DisableThenEnableThroughDelayStart) {
 
 TEST_F(ManagerActions, EnablingAnUnregisteredPluginChangesNothing) {
     const std::string before = Read("qvxreg.dat");
-    EXPECT_FALSE(install::SetPluginEnabled(Folder(), "missing", true));
-    EXPECT_FALSE(install::SetPluginEnabled(Win("nowhere") + "\\", "qvmeasure", true));
+    EXPECT_FALSE(manager::SetPluginEnabled(Folder(), "missing", true));
+    EXPECT_FALSE(manager::SetPluginEnabled(Win("nowhere") + "\\", "qvmeasure", true));
     EXPECT_EQ(Read("qvxreg.dat"), before);
 }
 
 TEST_F(ManagerActions, DeleteQuestionNamesTheBlock) {
-    EXPECT_EQ(install::DeleteQuestion("测量"), "确定要删除插件“测量”吗？");
+    EXPECT_EQ(manager::DeleteQuestion("测量"), "确定要删除插件“测量”吗？");
 }
 
 TEST_F(ManagerActions, DeleteRemovesFolderEmptiedGroupFolderAndBlock) {
@@ -153,12 +153,12 @@ TEST_F(ManagerActions, RegistrationFileThatCannotBeWrittenDeletesNothing) {
     const auto before = installtest::ChecksumList(dir / "plugins");
     fs::permissions(dir / "qvxreg.dat", fs::perms::owner_read);
 
-    const install::RemovalResult result = install::DeletePlugin(
+    const install::RemovalResult result = manager::DeletePlugin(
         Folder(), Win("plugins"), "qvmeasure", Record("qvtools", "qvmeasure"));
 
     EXPECT_EQ(result.outcome, install::RemovalOutcome::RegistrationUnwritable);
     EXPECT_EQ(result.path, Win("qvxreg.dat"));
-    EXPECT_EQ(install::DeleteFailureMessage(result),
+    EXPECT_EQ(manager::DeleteFailureMessage(result),
               "注册文件“" + Win("qvxreg.dat") +
                   "”无法写入，插件未删除。\r\n请检查该文件是否为只读或正被其他程序使用。");
     EXPECT_EQ(installtest::ChecksumList(dir / "plugins"), before);
@@ -174,7 +174,7 @@ TEST_F(ManagerActions, MissingFolderOrBlock) {
 TEST_F(ManagerActions, WithoutPluginFolderNothingButTheBlockGoes) {
     MakePluginFolder("qvtools", "qvmeasure");
     EXPECT_EQ(
-        install::DeletePlugin(Folder(), "", "qvmeasure", Record("qvtools", "qvmeasure")).outcome,
+        manager::DeletePlugin(Folder(), "", "qvmeasure", Record("qvtools", "qvmeasure")).outcome,
         install::RemovalOutcome::Removed);
     EXPECT_TRUE(fs::exists(dir / "plugins/qvtools/qvmeasure/x64/p.dll"));
 }

@@ -10,7 +10,7 @@
 
 // The catalogue side of the plug-in manager's rows: the newest instance of
 // every registered plug-in that came from the catalogue.
-namespace install {
+namespace manager {
 
 // How many GetInstanceByID requests run at the same time.
 inline constexpr std::size_t kConcurrentInstanceRequests = 6;
@@ -33,4 +33,4 @@ struct LatestRecords {
 LatestRecords FetchLatestRecords(const std::vector<registration::RegistrationEntry>& entries,
                                  const env::EnvEntry& environment);
 
-}  // namespace install
+}  // namespace manager
