@@ -8,6 +8,7 @@
 #include "catalog/catalog_api.h"
 #include "catalog/request_setup.h"
 #include "install/download_progress.h"
+#include "install/environment_lock.h"
 #include "install/install_checks.h"
 #include "install/install_paths.h"
 #include "install/paced_reports.h"
@@ -272,6 +273,11 @@ std::atomic<std::int32_t>& InstallCancelRequested() {
 InstallOutcome InstallWorker(const catalog::PluginRecord& record, const env::EnvEntry& environment,
                              InstallReporter& reporter,
                              const std::atomic<std::int32_t>& cancelRequested) {
+    const EnvironmentLock lock = LockEnvironment(environment, 0);
+    if (!lock) {
+        reporter.ShowMessage(std::string(kEnvironmentBusyMessage));
+        return InstallOutcome::Stopped;
+    }
     return Installation(record, environment, reporter, cancelRequested).Run();
 }
 

@@ -31,7 +31,9 @@ enum class InstallOutcome {
 // that does not succeed leaves an existing plug-in folder and the registration
 // files as they were, and leaves no folder behind where there was none; one
 // cut off by a crash is finished or undone by the next run. The install
-// dialog runs it on a thread of its own; every report goes to `reporter`
+// dialog runs it on a thread of its own; it holds the environment's lock
+// (LockEnvironment) throughout, and stops with kEnvironmentBusyMessage when
+// another program holds it; every report goes to `reporter`
 // before the call returns. The download file never outlives the call.
 InstallOutcome InstallWorker(
     const catalog::PluginRecord& record, const env::EnvEntry& environment,
