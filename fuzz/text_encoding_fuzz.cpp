@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "catalog/catalog_api.h"
 #include "fuzz_support.h"
 #include "platform/codepage.h"
 #include "support/gbk_text.h"
@@ -35,20 +36,22 @@ std::size_t CharacterCount(std::string_view gbk) {
     return count;
 }
 
-// `gbk` with the characters that `choice` picks written as \uXXXX escapes; a
-// backslash is always escaped, so that no escape appears that was not meant.
+// `gbk` as a JSON string's text: every character but printable ASCII written
+// as a \uXXXX escape (the catalogue reads unescaped text as UTF-8), and the
+// printable ones that `choice` picks too.
 std::string Escaped(std::string_view gbk, unsigned choice) {
     std::string out;
     unsigned bit = 0;
     for (std::size_t i = 0; i < gbk.size();) {
         const std::size_t length = support::GbkCharacterLength(gbk, i);
         const std::string_view character = gbk.substr(i, length);
-        const bool escape = character == "\\" || (choice >> (bit++ % 7) & 1);
-        if (escape) {
+        const unsigned char first = static_cast<unsigned char>(character[0]);
+        const bool plain =
+            length == 1 && first >= 0x20 && first < 0x7F && first != '"' && first != '\\';
+        if (!plain || (choice >> (bit++ % 8) & 1)) {
             const std::u16string unit = ToWide(CodePage::Gbk, character);
             char text[8];
-            std::snprintf(text, sizeof text, choice & 0x80 ? "\\U%04X" : "\\u%04x",
-                          static_cast<unsigned>(unit.at(0)));
+            std::snprintf(text, sizeof text, "\\u%04x", static_cast<unsigned>(unit.at(0)));
             out += text;
         } else {
             out += character;
@@ -56,6 +59,15 @@ std::string Escaped(std::string_view gbk, unsigned choice) {
         i += length;
     }
     return out;
+}
+
+// The name the catalogue's answer reader gives a record whose name is `escaped`.
+std::string NameReadBack(const std::string& escaped) {
+    catalog::PluginRecordList records;
+    if (!catalog::CatalogApi::ReadRecords("[{\"plugin_name\":\"" + escaped + "\"}]", records) ||
+        records.size() != 1)
+        return "(unreadable)";
+    return records[0].plugin_name;
 }
 
 }  // namespace
@@ -80,8 +92,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     support::Utf8ToAnsi(copy);
     FUZZ_CHECK_EQ(copy, gbk);
 
-    // through \u escapes
-    FUZZ_CHECK_EQ(support::UnescapeUnicode(Escaped(gbk, choice)), gbk);
+    // through \u escapes, as the catalogue's answers carry them (which end a
+    // text at NUL)
+    if (gbk.find('\0') == std::string::npos) FUZZ_CHECK_EQ(NameReadBack(Escaped(gbk, choice)), gbk);
 
     // UTF-8 input: what it decodes to round-trips.
     const std::u16string decoded = ToWide(CodePage::Utf8, bytes);
