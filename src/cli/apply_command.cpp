@@ -1,10 +1,14 @@
 #include "cli/apply_command.h"
 
+#include <atomic>
+#include <cstdint>
 #include <optional>
 #include <set>
 
+#include "cli/downloads_ahead.h"
 #include "cli/installs.h"
 #include "cli/output.h"
+#include "install/install_requests.h"
 #include "manager/seat_plan.h"
 #include "registration/config_pro.h"
 
@@ -40,13 +44,28 @@ void WritePlan(const std::vector<SeatStep>& plan, bool json) {
     WriteJson(document);
 }
 
-void RunStep(Session& session, const SeatStep& step, std::set<int>& groupsDone) {
+// The plug-ins the plan installs on their own (not with a whole group), one
+// slot per step: their downloads run ahead.
+std::vector<std::optional<catalog::PluginRecord>> SingleInstalls(
+    const std::vector<SeatStep>& plan) {
+    std::vector<std::optional<catalog::PluginRecord>> installs(plan.size());
+    for (std::size_t i = 0; i < plan.size(); ++i) {
+        const SeatStep& step = plan[i];
+        const bool installing =
+            step.action == SeatAction::Install || step.action == SeatAction::Upgrade;
+        if (installing && !install::MustInstallWholeGroup(step.record)) installs[i] = step.record;
+    }
+    return installs;
+}
+
+void RunStep(Session& session, const SeatStep& step, std::set<int>& groupsDone,
+             const InstallRun& single) {
     switch (step.action) {
         case SeatAction::Install:
-            InstallOne(session, step.record, false, groupsDone);
+            InstallOne(session, step.record, false, groupsDone, single);
             break;
         case SeatAction::Upgrade:
-            InstallOne(session, step.record, true, groupsDone);
+            InstallOne(session, step.record, true, groupsDone, single);
             break;
         case SeatAction::Keep:
             Report(session, step.name, std::string(manager::SeatActionText(step.action)), true);
@@ -83,8 +102,21 @@ void ApplyList(Session& session) {
         WritePlan(plan, session.invocation.json);
         return;
     }
+    // The downloads overlap; unpacking and registration run in the plan's
+    // order, one at a time, here.
+    DownloadsAhead downloads(session.environment, SingleInstalls(plan));
     std::set<int> groupsDone;
-    for (const SeatStep& step : plan) RunStep(session, step, groupsDone);
+    for (std::size_t i = 0; i < plan.size(); ++i) {
+        const InstallRun single = [&](install::InstallReporter& reporter) {
+            install::StagedInstall* staged = downloads.Take(i, reporter);
+            if (staged != nullptr) return staged->Finish();
+            static const std::atomic<std::int32_t> neverCancelled{0};
+            return install::InstallWorker(plan[i].record, session.environment, reporter,
+                                          neverCancelled);
+        };
+        RunStep(session, plan[i], groupsDone, single);
+        downloads.Done(i);
+    }
 }
 
 }  // namespace cli

@@ -15,12 +15,13 @@
 
 namespace cli {
 
-bool InstallRecord(Session& session, const catalog::PluginRecord& record) {
+bool InstallRecord(Session& session, const catalog::PluginRecord& record, const InstallRun& run) {
     ConsoleReporter reporter(session, record.plugin_name);
     const std::atomic<std::int32_t> neverCancelled{0};
-    const bool installed =
-        install::InstallWorker(record, session.environment, reporter, neverCancelled) ==
-        install::InstallOutcome::Installed;
+    const install::InstallOutcome outcome =
+        run ? run(reporter)
+            : install::InstallWorker(record, session.environment, reporter, neverCancelled);
+    const bool installed = outcome == install::InstallOutcome::Installed;
     Report(session, record.plugin_name, install::FinalText(installed), installed);
     return installed;
 }
@@ -90,7 +91,7 @@ std::optional<std::size_t> FindRow(const manager::ManagerList& list, std::string
 }
 
 void InstallOne(Session& session, const catalog::PluginRecord& record, bool overwrite,
-                std::set<int>& groupsDone) {
+                std::set<int>& groupsDone, const InstallRun& single) {
     const auto wholeGroup = [](const catalog::PluginRecord&) { return true; };
     const auto confirmOverwrite = [&session, overwrite](const catalog::PluginRecord& r) {
         if (!overwrite) Fail(session, install::RegisteredNotice(r) + "（--overwrite 覆盖）");
@@ -103,7 +104,7 @@ void InstallOne(Session& session, const catalog::PluginRecord& record, bool over
                 InstallRecordGroup(session, record, overwrite);
             break;
         case install::PluginInstallChoice::InstallPlugin:
-            InstallRecord(session, record);
+            InstallRecord(session, record, single);
             break;
         case install::PluginInstallChoice::Nothing:
             Report(session, record.plugin_name, std::string(), false);

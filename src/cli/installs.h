@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -8,15 +9,23 @@
 #include "catalog/plugin_record.h"
 #include "cli/session.h"
 #include "install/group_install.h"
+#include "install/install_reporter.h"
+#include "install/install_worker.h"
 #include "manager/list.h"
 
 // The installs of the change commands: one plug-in by the install worker, or
 // a whole group as the windows install it, one after another.
 namespace cli {
 
-// Installs one record into the session's environment, reporting on standard
-// error; true when it was installed. Its outcome is noted.
-bool InstallRecord(Session& session, const catalog::PluginRecord& record);
+// An install of one record that reports to the reporter it is given: the
+// install worker unless a caller runs its installs otherwise.
+using InstallRun = std::function<install::InstallOutcome(install::InstallReporter&)>;
+
+// Installs one record into the session's environment (by `run` when given,
+// else by the install worker), reporting on standard error; true when it was
+// installed. Its outcome is noted.
+bool InstallRecord(Session& session, const catalog::PluginRecord& record,
+                   const InstallRun& run = {});
 
 // Installs the record's whole group (saying so); a registered plug-in of it
 // is installed again only with `overwrite`, otherwise left as it is.
@@ -46,9 +55,10 @@ std::optional<std::size_t> FindRow(const manager::ManagerList& list, std::string
 // A single plug-in's install or upgrade as the windows decide it: a plug-in
 // of a group that must be installed whole installs the group (once per run,
 // `groupsDone` holding the groups installed), a registered one is installed
-// again only with `overwrite` (otherwise told, a failure).
+// again only with `overwrite` (otherwise told, a failure). A single
+// plug-in's install is `single` when given.
 void InstallOne(Session& session, const catalog::PluginRecord& record, bool overwrite,
-                std::set<int>& groupsDone);
+                std::set<int>& groupsDone, const InstallRun& single = {});
 
 // Deletes a registered plug-in as the manager does (its block, its folder
 // from `record`); its outcome is noted.

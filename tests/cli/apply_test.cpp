@@ -102,6 +102,36 @@ TEST_F(QvxctlApply, AVersionTheCatalogueDoesNotOfferFailsAndTheRestIsApplied) {
     EXPECT_TRUE(Registered("batchprint"));
 }
 
+// The downloads run ahead of the installs: one that fails leaves the others
+// to install, and no download file behind.
+TEST_F(QvxctlApply, AFailedDownloadAmongSeveralLeavesTheOthersInstalled) {
+    WriteHostFile(dir / "plugins.txt", "qvmeasure\nbatchprint\nbomexport\nautodim\n");
+    catalogtest::Misbehaviour notFound;
+    notFound.target = "download";
+    notFound.status = 404;
+    notFound.times = 1;
+    server.Misbehave(notFound);
+    const Json::Value json = RunJson({"apply", ListFile()}, 1);
+    EXPECT_FALSE(json["ok"].asBool());
+    ASSERT_EQ(json["results"].size(), 4u);
+    EXPECT_EQ(json["results"][3]["status"].asString(), U8(u8"保留"));
+    // Which download the server refuses depends on which asks first.
+    const bool installed[] = {Qvxreg().find("REVISION 1.2.0") != std::string::npos,
+                              Registered("batchprint"), Registered("bomexport")};
+    int failed = 0;
+    for (int i = 0; i < 3; ++i) {
+        const Json::Value& result = json["results"][i];
+        EXPECT_EQ(result["ok"].asBool(), installed[i]) << result["plugin"].asString();
+        if (installed[i]) {
+            EXPECT_EQ(result["status"].asString(), U8(u8"安装完毕"));
+        } else {
+            ++failed;
+        }
+    }
+    EXPECT_EQ(failed, 1);
+    EXPECT_TRUE(fs::is_empty(dir / "module/temp"));
+}
+
 TEST_F(QvxctlApply, AMissingListFileFails) {
     const testsupport::ProgramResult result =
         Run({"apply", testsupport::Utf8(dir / "missing.txt")});
