@@ -27,6 +27,26 @@ TEST_F(QvxctlQuery, EnvsListsEveryEnvironmentAndMarksTheCurrentOne) {
     EXPECT_EQ(json[1]["spath"].asString(), Utf8(StartDirectory()));
 }
 
+// Text goes out in the console's encoding: UTF-8 on Linux, on Windows the
+// code page (936 in the tests' Chinese Wine prefix); JSON is UTF-8 on both,
+// its Chinese as it is, not escaped. The bytes are spelt out here.
+TEST_F(QvxctlQuery, TextIsInTheConsolesEncodingAndJsonInUtf8) {
+    SaveEnvironments({Environment(Gbk(U8(u8"测试")), true)});
+#ifdef _WIN32
+    const std::string consoleName = "\xB2\xE2\xCA\xD4";  // code page 936
+#else
+    const std::string consoleName = "\xE6\xB5\x8B\xE8\xAF\x95";
+#endif
+    const testsupport::ProgramResult text = Run({"envs"});
+    EXPECT_EQ(text.exitCode, 0) << text.err;
+    EXPECT_NE(text.out.find("\n" + consoleName + "\t"), std::string::npos) << text.out;
+
+    const testsupport::ProgramResult json = Run({"envs", "--json"});
+    EXPECT_EQ(json.exitCode, 0) << json.err;
+    EXPECT_NE(json.out.find("\"name\" : \"\xE6\xB5\x8B\xE8\xAF\x95\""), std::string::npos)
+        << json.out;
+}
+
 TEST_F(QvxctlQuery, SearchShowsTheInstalledState) {
     WriteQvxreg(InstalledBlock(101, "1.2.0"));
     const Json::Value json = RunJson({"search", U8(u8"测量")});
