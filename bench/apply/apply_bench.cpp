@@ -6,7 +6,13 @@
 // Prints both times and the ratio apply / one after another (target: 0.5 or
 // less).
 //
+// The seat is made in the temporary folder (TMPDIR). What stays one at a
+// time, unpacking and registration, waits there for each journaled change to
+// reach the disk; on a disk that other programs keep busy that wait grows
+// and the ratio with it. On a RAM disk the ratio shows the overlap alone.
+//
 //   build/bench/apply/bench_apply
+//   TMPDIR=/dev/shm build/bench/apply/bench_apply
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
