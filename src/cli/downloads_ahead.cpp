@@ -83,7 +83,7 @@ install::StagedInstall* DownloadsAhead::Take(std::size_t slot, install::InstallR
     std::vector<std::string> messages;
     {
         std::unique_lock lock(mutex_);
-        // Not reached by a helper yet (they stopped): downloaded here.
+        // Not taken by a helper yet: Finish downloads it on this thread.
         if (taken.state == State::Waiting) taken.state = State::Skipped;
         WaitForEnd(lock, taken);
         messages = std::move(taken.messages);
