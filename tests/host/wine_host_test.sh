@@ -83,7 +83,7 @@ start_display() {
   "$wineserver" -w
 }
 
-window_manager_runs() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
+window_manager_runs() { grep -q "window id" <<<"$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null)"; }
 
 start_catalogue() {
   "$catalog_demo" --port 0 >"$work/catalog.log" 2>&1 &
@@ -134,7 +134,7 @@ window() {
   echo "$id"
 }
 
-window_shown() { xwininfo -id "$1" 2>/dev/null | grep -q "Map State: IsViewable"; }
+window_shown() { grep -q "Map State: IsViewable" <<<"$(xwininfo -id "$1" 2>/dev/null)"; }
 window_hidden() { ! window_shown "$1"; }
 
 # Waits up to 30 s until window $1 is no longer shown.
@@ -157,7 +157,9 @@ right_click_row() {
   xdotool mousemove $point click 3
 }
 
-menu_open() { read_window windows | grep -q '^#32768'; }
+# (What read-window says is read whole before it is searched: grep -q would
+# end the pipe early, and pipefail would take that for a failure.)
+menu_open() { grep -q '^#32768' <<<"$(read_window windows)"; }
 
 # The visible windows of the tool are exactly those titled $@, in any order.
 only_windows() {
@@ -187,7 +189,7 @@ cell_of_row() {
 }
 
 search_row_installed() { [ "$(cell_of_row 插件搜索 $result_list 10 测量助手)" = "已安装" ]; }
-manager_lists_plugin() { read_window rows 插件管理 $manager_list | grep -q "	qvmeasure	"; }
+manager_lists_plugin() { grep -q "	qvmeasure	" <<<"$(read_window rows 插件管理 $manager_list)"; }
 search_has_rows() { [ "$(read_window rows 插件搜索 $result_list | wc -l)" -ge 3 ]; }
 registered() { grep -q "^#INSTANCE_ID	[0-9]" "$registration" 2>/dev/null; }
 
