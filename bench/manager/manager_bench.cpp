@@ -1,11 +1,12 @@
-// bench_manager: one refresh of the plug-in manager's list (the registration
-// files read, then GetInstanceByID for every block) over 300 blocks with
-// instance ids in three registration files (ANSI, UTF-8, UTF-16), the demo
-// catalogue on 127.0.0.1 answering each request after 20 ms. Beside it, the
+// bench_manager: one refresh of the plug-in manager's list (config.pro and the
+// registration files read, then GetInstanceByID for every block) over 300
+// blocks with instance ids in three registration files (ANSI, UTF-8, UTF-16),
+// the demo catalogue on 127.0.0.1 answering each request after 20 ms. Beside it, the
 // same 300 requests sent one after another. Each is timed three times and the
 // fastest counts, as the machine is shared.
 // Prints both times, the ratio refresh / one-after-another (target: 0.25 or
-// less) and the file opens of one refresh (target: one per registration file).
+// less) and the file opens of one refresh (target: one per registration file,
+// and config.pro once).
 //
 //   build/bench/manager/bench_manager
 #include <algorithm>
@@ -17,8 +18,8 @@
 #include "catalog/catalog_api.h"
 #include "catalog/catalog_host.h"
 #include "catalog/demo_catalog.h"
-#include "install/latest_records.h"
-#include "install/manager_list.h"
+#include "manager/latest_records.h"
+#include "manager/list.h"
 #include "platform/files.h"
 #include "platform/module.h"
 #include "platform/ticks.h"
@@ -110,40 +111,39 @@ int main() {
     for (int round = 0; round < 3; ++round) {
         const std::uint64_t opensBefore = registration::ReaderOpenCount();
         std::uint64_t began = platform::ticks::Milliseconds();
-        registration::InspectRegistrationSetup(environment.spath);
-        const install::ManagerList list = install::ReadManagerList(environment);
+        const manager::ManagerList list = manager::ReadManagerList(environment);
         refresh = std::min(refresh, Elapsed(began));
         opens = registration::ReaderOpenCount() - opensBefore;
-        rows = list.names.size();
+        rows = list.entries.size();
         answered = static_cast<std::size_t>(std::count_if(
             list.records.begin(), list.records.end(),
             [](const catalog::PluginRecord& record) { return record.plugin_id > 0; }));
 
         began = platform::ticks::Milliseconds();
+        catalog::PluginRecord record;
         for (const registration::RegistrationEntry& entry : list.entries)
             catalog::CatalogApi::GetInstanceByID(entry.instance_id, entry.startup, environment.bit,
-                                                 environment.vb);
+                                                 environment.vb, record);
         oneByOne = std::min(oneByOne, Elapsed(began));
     }
-    // The config.pro readings of a refresh: the setup test and the file list.
+    // The config.pro readings of a refresh: its setup test and file list.
     const std::uint64_t configBefore = registration::ReaderOpenCount();
-    registration::InspectRegistrationSetup(environment.spath);
     std::vector<std::string> files;
-    registration::FindRegistrationFiles(environment.spath, files);
+    registration::InspectRegistrationFiles(environment.spath, files);
     setupOpens = registration::ReaderOpenCount() - configBefore;
 
     std::printf(
         "manager refresh: %zu blocks in %zu registration files, %zu answered, "
         "catalogue delay %d ms, %zu requests at a time\n",
-        rows, files.size(), answered, kDelayMs, install::kConcurrentInstanceRequests);
+        rows, files.size(), answered, kDelayMs, manager::kConcurrentInstanceRequests);
     std::printf("  refresh:            %8.0f ms\n", refresh);
     std::printf("  requests one by one: %7.0f ms\n", oneByOne);
     std::printf("ratio refresh/one-by-one: %.3f (target <= 0.25)\n", refresh / oneByOne);
     std::printf(
         "file opens per refresh: %llu (config.pro %llu, registration files %llu; "
-        "target %zu)\n",
+        "target %zu: the registration files and config.pro once)\n",
         static_cast<unsigned long long>(opens), static_cast<unsigned long long>(setupOpens),
-        static_cast<unsigned long long>(opens - setupOpens), files.size());
+        static_cast<unsigned long long>(opens - setupOpens), files.size() + 1);
     std::printf("messages shown: %zu\n", shown.size());
     catalog::SetCatalogHostForTesting("");
     return 0;

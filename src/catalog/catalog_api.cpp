@@ -109,9 +109,10 @@ bool ReadRecords(const std::string& answer, PluginRecordList& records) {
     return true;
 }
 
-PluginRecord GetInstanceByID(int instanceId, const std::string& instanceType, int bit,
-                             const std::string& vb) {
-    if (instanceId <= 0) return {};
+Lookup GetInstanceByID(int instanceId, const std::string& instanceType, int bit,
+                       const std::string& vb, PluginRecord& record) {
+    record = {};
+    if (instanceId <= 0) return Lookup::NotFound;
     std::string answer;
     Call("GetInstanceByID",
          {{"instance_bit", BitText(bit)},
@@ -120,8 +121,10 @@ PluginRecord GetInstanceByID(int instanceId, const std::string& instanceType, in
           {"key", std::to_string(instanceId)}},
          answer);
     PluginRecordList records;
-    ReadRecords(answer, records);
-    return records.empty() ? PluginRecord{} : records.front();
+    if (!ReadRecords(answer, records)) return Lookup::Failed;
+    if (records.empty()) return Lookup::NotFound;
+    record = records.front();
+    return Lookup::Found;
 }
 
 bool GetQunByID(int qunId, int bit, const std::string& vb, PluginRecordList& records) {
@@ -174,6 +177,10 @@ std::vector<std::string> GetCreoVersion() {
     if (answer.empty())
         return {"ProE4.0", "ProE5.0", "Creo1.0", "Creo2.0", "Creo3.0", "Creo4.0",
                 "Creo5.0", "Creo6.0", "Creo7.0", "Creo8.0", "Creo9.0", "Creo10.0"};
+    return ReadCreoVersions(answer);
+}
+
+std::vector<std::string> ReadCreoVersions(const std::string& answer) {
     std::string utf8 = answer;
     support::AnsiToUtf8(utf8);
     utf8 = StandardEscapes(utf8);

@@ -34,13 +34,21 @@ bool Call(const std::string& method, const std::vector<Field>& fields, std::stri
 // lacks become '?'.
 bool ReadRecords(const std::string& answer, PluginRecordList& records);
 
-// The newest instance of an installed plug-in: `instanceId` is the id in its
-// registration block (nothing is sent for 0 or less), `instanceType` its
-// startup kind. An empty record when the catalogue has none.
-PluginRecord GetInstanceByID(int instanceId, const std::string& instanceType, int bit,
-                             const std::string& vb);
+// What a request for one record came to.
+enum class Lookup {
+    Found,     // the catalogue sent the record
+    NotFound,  // the catalogue has none, or there was nothing to ask for
+    Failed,    // the request failed (the user was told) or its answer could not be read
+};
 
-// The plug-ins of a group, for bitness and main version.
+// The newest instance of an installed plug-in into `record`: `instanceId` is
+// the id in its registration block (nothing is sent for 0 or less),
+// `instanceType` its startup kind. The empty record unless Found.
+Lookup GetInstanceByID(int instanceId, const std::string& instanceType, int bit,
+                       const std::string& vb, PluginRecord& record);
+
+// The plug-ins of a group, for bitness and main version. False when the
+// request failed (the user was told) or its answer could not be read.
 bool GetQunByID(int qunId, int bit, const std::string& vb, PluginRecordList& records);
 
 // The plug-ins matching `key` (all of them when it is empty).
@@ -66,6 +74,11 @@ bool Question(const Feedback& feedback);
 // The Creo main versions the catalogue knows, oldest first. Without an answer
 // (no message is shown), the twelve names "ProE4.0" ... "Creo10.0".
 std::vector<std::string> GetCreoVersion();
+
+// The names of a GetCreoVersion answer (GBK text, as ReadRecords takes it):
+// the "creoversion_name" texts of the array's objects, last object first,
+// each ending at its first NUL. None when the text is not a JSON array.
+std::vector<std::string> ReadCreoVersions(const std::string& answer);
 
 // The archive of an attachment, fetched with GET by the download.
 std::string DownloadUrl(int attachmentId);

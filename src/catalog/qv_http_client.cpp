@@ -1,13 +1,13 @@
 #include "catalog/qv_http_client.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "catalog/request_setup.h"
 #include "catalog/url_escape.h"
 #include "platform/files.h"
 #include "platform/http.h"
 #include "support/ansi_case.h"
+#include "support/delete_file.h"
 #include "support/temp_file_name.h"
 #include "support/text_encoding.h"
 
@@ -23,11 +23,6 @@ std::string ConnectionError(std::uint32_t error) {
     return "服务器连接错误！\r\n" + std::to_string(error);
 }
 
-bool StartsWithNoCase(const std::string& text, std::string_view prefix) {
-    return text.size() >= prefix.size() &&
-           support::AnsiEqualsNoCase(text.substr(0, prefix.size()), prefix);
-}
-
 }  // namespace
 
 QvHttpClient::QvHttpClient() = default;
@@ -37,23 +32,7 @@ QvHttpClient::~QvHttpClient() {
     request_.reset();
 }
 
-void QvHttpClient::SetUrl(const std::string& url) {
-    server_.clear();
-    objectPath_.clear();
-    port_ = 80;
-    const std::string_view scheme = "http://";
-    if (!StartsWithNoCase(url, scheme)) return;
-    const std::string rest = url.substr(scheme.size());
-    const std::size_t slash = rest.find('/');
-    const std::string authority = rest.substr(0, slash);
-    objectPath_ = slash == std::string::npos ? "/" : rest.substr(slash);
-    const std::size_t colon = authority.rfind(':');
-    server_ = authority.substr(0, colon);
-    if (colon != std::string::npos) {
-        const long port = std::strtol(authority.c_str() + colon + 1, nullptr, 10);
-        port_ = port > 0 && port <= 65535 ? static_cast<std::uint16_t>(port) : 0;
-    }
-}
+void QvHttpClient::SetUrl(const std::string& url) { url_ = platform::http::SplitUrl(url); }
 
 void QvHttpClient::SetQuery(const std::string& query) { query_ = query; }
 
@@ -69,10 +48,7 @@ void QvHttpClient::AddFormParam(const std::string& name, const std::string& valu
 
 void QvHttpClient::DeleteDownloadFile() {
     if (downloadFile_.empty()) return;
-    if (platform::files::Exists(downloadFile_)) {
-        platform::files::SetReadOnly(downloadFile_, false);
-        platform::files::DeleteFile(downloadFile_);
-    }
+    support::DeleteFileEvenIfReadOnly(downloadFile_);
     downloadFile_.clear();
 }
 
@@ -83,7 +59,7 @@ bool QvHttpClient::Fail(std::string error) {
 }
 
 std::string QvHttpClient::FullUrl() const {
-    std::string path = objectPath_;
+    std::string path = url_->object;
     const bool hasQuestionMark = path.find('?') != std::string::npos;
     if (!hasQuestionMark && (path.empty() || path.back() != '/')) path += "/";
     if (!query_.empty()) {
@@ -96,8 +72,8 @@ std::string QvHttpClient::FullUrl() const {
             path += "?";
         path += query;
     }
-    std::string url = "http://" + server_;
-    if (port_ != 80) url += ":" + std::to_string(port_);
+    std::string url = "http://" + url_->host;
+    if (url_->port != 80) url += ":" + std::to_string(url_->port);
     return url + path;
 }
 
@@ -112,8 +88,7 @@ bool QvHttpClient::Request() {
         failureShown_ = true;
         return Fail("代理服务器设置错误");
     }
-    if (server_.empty() || port_ == 0)
-        return Fail(ConnectionError(platform::http::kErrorInvalidUrl));
+    if (!url_) return Fail(ConnectionError(platform::http::kErrorInvalidUrl));
 
     platform::http::RequestOptions options;
     options.url = FullUrl();
@@ -187,12 +162,8 @@ bool QvHttpClient::ReadFileAnswer() {
         downloadFile_.empty() ? nullptr : platform::files::CreateForWriting(downloadFile_);
     if (!file) return Fail("无法创建临时文件：" + downloadFile_);
 
-    const std::string lengthText = request_->Header("Content-Length").value_or("");
-    const unsigned long long expected = std::strtoull(lengthText.c_str(), nullptr, 10);
-    progress_.store(0.0);
-    unsigned long long written = 0;
     char block[kFileBlock];
-    while (keepGoing_.load() == 1) {
+    for (;;) {
         const std::ptrdiff_t count = request_->Read(block, sizeof block);
         if (count < 0) {
             file->Close();
@@ -203,11 +174,7 @@ bool QvHttpClient::ReadFileAnswer() {
             file->Close();
             return Fail("无法写入临时文件：" + downloadFile_);
         }
-        written += static_cast<unsigned long long>(count);
-        if (expected > 0)
-            progress_.store(static_cast<double>(written) / static_cast<double>(expected));
     }
-    progress_.store(1.0);
     if (!file->Close()) return Fail("无法写入临时文件：" + downloadFile_);
     return true;
 }

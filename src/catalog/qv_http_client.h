@@ -1,13 +1,11 @@
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
-namespace platform::http {
-class Request;
-}
+#include "platform/http.h"
 
 namespace catalog {
 
@@ -24,11 +22,13 @@ namespace catalog {
 class QvHttpClient {
   public:
     QvHttpClient();
-    virtual ~QvHttpClient();
+    ~QvHttpClient();
     QvHttpClient(const QvHttpClient&) = delete;
     QvHttpClient& operator=(const QvHttpClient&) = delete;
 
-    // "http://host[:port]/path"; the port is 80 when the URL names none.
+    // "http://host[:port]/path", split by platform::http::SplitUrl; the port
+    // is 80 when the URL names none. Request fails with the error number of an
+    // invalid URL when it is no such URL.
     void SetUrl(const std::string& url);
     void SetQuery(const std::string& query);
     // Appends "&" (when the text is not empty), the name, "=" and the value.
@@ -47,15 +47,6 @@ class QvHttpClient {
     // setting it could not use); callers then show nothing more.
     bool FailureShown() const { return failureShown_; }
 
-    const std::string& GetQuery() const { return query_; }
-    const std::string& GetForm() const { return form_; }
-    // The file that holds a file answer; empty when there is none.
-    const std::string& GetDownloadFile() const { return downloadFile_; }
-    // 0 to 1 while a file answer is stored; 1 when done.
-    double GetProgress() const { return progress_.load(); }
-    // Setting 0 (from any thread) stops the storing of a file answer.
-    void SetKeepGoing(int keepGoing) { keepGoing_.store(keepGoing); }
-
     // The largest text answer accepted (64 MiB).
     static constexpr std::size_t kMaxTextAnswer = 64u << 20;
 
@@ -69,15 +60,11 @@ class QvHttpClient {
     std::string query_;
     std::string form_;
     std::unique_ptr<platform::http::Request> request_;
-    std::string server_;
-    std::string objectPath_;
-    std::uint16_t port_ = 80;
+    std::optional<platform::http::UrlParts> url_;
     std::string downloadFile_;
     std::uint32_t statusCode_ = 0;
     std::string response_;
     std::string error_;
-    std::atomic<double> progress_{0.0};
-    std::atomic<std::int32_t> keepGoing_{1};
     bool failureShown_ = false;
 };
 

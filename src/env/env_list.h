@@ -29,7 +29,6 @@ class EnvList {
     // machine's bitness, current.
     void Open(std::vector<EnvEntry> entries, platform::ProcessorArchitecture architecture);
 
-    size_t Count() const { return entries_.size(); }
     const std::vector<EnvEntry>& Entries() const { return entries_; }
     const EnvEntry& Selected() const { return entries_[selected_]; }
     size_t SelectedIndex() const { return selected_; }

@@ -4,6 +4,7 @@
 
 #include "platform/files.h"
 #include "registration/delete_folder_tree.h"
+#include "support/delete_file.h"
 #include "support/gbk_text.h"
 
 namespace install {
@@ -35,12 +36,10 @@ bool RemoveEntry(const std::string& path) {
     namespace files = platform::files;
     const auto attributes = files::GetAttributes(path);
     if (!attributes) return true;
-    if (attributes->directory && !attributes->link) {
+    if (attributes->directory && !attributes->link)
         registration::DeleteFolderTree(support::WithoutTrailingSeparator(path));
-    } else {
-        if (attributes->readOnly) files::SetReadOnly(path, false);
-        files::DeleteFile(path);
-    }
+    else
+        support::DeleteFileEvenIfReadOnly(path);
     ChangeStepTaken();
     return !files::Exists(path);
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +21,18 @@ inline constexpr std::string_view kNoGroupRecordsMessage = "没有检索到插�
 // kInstalledText when installed, kCancelledText otherwise.
 std::string FinalText(bool installed);
 
+// How a group install ended.
+enum class GroupInstallOutcome {
+    Installed,      // every install ran to its end (kInstalledText)
+    Cancelled,      // an install did not succeed; the records after it were left alone
+    NoRecords,      // the catalogue's answer held no records: nothing was installed
+    RequestFailed,  // the request failed (the user was told) or its answer was unreadable
+};
+
+// Whether the group's records came and their installs ran: Installed or
+// Cancelled.
+bool InstallsRan(GroupInstallOutcome outcome);
+
 // What the group install asks of the window.
 struct GroupInstallSteps {
     // Writes a text into the row's status column.
@@ -35,20 +46,20 @@ struct GroupInstallSteps {
 // Installs `records` one after another into the environment of
 // `startDirectory`: a registered plug-in is installed only when
 // `confirmOverwrite` agrees (otherwise the next record follows); the first
-// install that does not succeed ends the run, and the records after it are
-// left alone. Answers the final text; writes nothing into the status column.
-std::string InstallGroupRecords(const catalog::PluginRecordList& records,
-                                std::string_view startDirectory, const GroupInstallSteps& steps);
+// install that does not succeed ends the run (Cancelled), and the records
+// after it are left alone. Writes nothing into the status column.
+GroupInstallOutcome InstallGroupRecords(const catalog::PluginRecordList& records,
+                                        std::string_view startDirectory,
+                                        const GroupInstallSteps& steps);
 
 // The group install of the row record's group: the status column shows
 // kInstallingText, the catalogue is asked for the group's records for the
 // environment's bitness and Creo version (GetQunByID), they are installed by
-// InstallGroupRecords, and the final text goes into the status column and is
-// answered. Without records (the request failed, or the answer held none)
-// nothing is installed, the status column keeps kInstallingText and the
-// answer is empty: the window then tells kNoGroupRecordsMessage.
-std::optional<std::string> InstallGroup(const catalog::PluginRecord& record,
-                                        const env::EnvEntry& environment,
-                                        const GroupInstallSteps& steps);
+// InstallGroupRecords, and the final text (FinalText) goes into the status
+// column. Without records (NoRecords, RequestFailed) nothing is installed and
+// the status column keeps kInstallingText: the window then tells
+// kNoGroupRecordsMessage.
+GroupInstallOutcome InstallGroup(const catalog::PluginRecord& record,
+                                 const env::EnvEntry& environment, const GroupInstallSteps& steps);
 
 }  // namespace install

@@ -22,17 +22,6 @@ bool HasControlCharacter(std::string_view text) {
 
 bool IsSeparator(char16_t c) { return c == u'\\' || c == u'/'; }
 
-// A component Windows would not keep as written, or that names another drive
-// or stream: control characters, < > : " | ? *, or dots and blanks only.
-bool IsUnusableComponent(std::u16string_view part) {
-    if (part.find_first_not_of(u". ") == std::u16string_view::npos) return true;
-    for (char16_t c : part)
-        if (c < 0x20 || c == 0x7f ||
-            std::u16string_view(u"<>:\"|?*").find(c) != std::u16string_view::npos)
-            return true;
-    return false;
-}
-
 // Whether a path value of a registration text, put after the plug-in's folder,
 // names a place inside that folder: relative (no drive, no leading separator)
 // and never climbing above its start. The path is walked in UTF-16, so a GBK
@@ -49,7 +38,9 @@ bool StaysInsideFolder(std::string_view path) {
         if (part == u"..") {
             if (--depth < 0) return false;
         } else if (!part.empty() && part != u".") {
-            if (IsUnusableComponent(part)) return false;
+            // A component Windows would not keep as written, or that names
+            // another drive or stream.
+            if (!IsUsableName(part)) return false;
             ++depth;
         }
         start = end + 1;

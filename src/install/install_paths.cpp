@@ -1,28 +1,28 @@
 #include "install/install_paths.h"
 
 #include "platform/codepage.h"
-#include "support/ansi_case.h"
+#include "support/device_name.h"
 #include "support/gbk_text.h"
 
 namespace install {
 namespace {
 
-bool IsForbiddenInName(unsigned char byte) {
-    return byte < 0x20 || byte == 0x7f ||
-           std::string_view("\\/:*?\"<>|").find(static_cast<char>(byte)) != std::string_view::npos;
+bool IsForbiddenInName(char16_t c) {
+    return c < 0x20 || c == 0x7f ||
+           std::u16string_view(u"\\/:*?\"<>|").find(c) != std::u16string_view::npos;
 }
 
 }  // namespace
 
-bool IsSafeFolderName(std::string_view name) {
-    if (name.find_first_not_of(". ") == std::string_view::npos) return false;
-    // Only a single-byte character can be forbidden: a second byte may be a backslash.
-    for (std::size_t i = 0; i < name.size();) {
-        const std::size_t length = support::GbkCharacterLength(name, i);
-        if (length == 1 && IsForbiddenInName(static_cast<unsigned char>(name[i]))) return false;
-        i += length;
-    }
+bool IsUsableName(std::u16string_view name) {
+    if (name.find_first_not_of(u". ") == std::u16string_view::npos) return false;
+    for (char16_t c : name)
+        if (IsForbiddenInName(c)) return false;
     return true;
+}
+
+bool IsSafeFolderName(std::string_view name) {
+    return IsUsableName(platform::codepage::ToWide(platform::codepage::CodePage::Gbk, name));
 }
 
 std::string GroupFolder(std::string_view pluginFolder, std::string_view groupName) {
@@ -44,25 +44,8 @@ std::string ArchiverCommandLine(std::string_view moduleFolder, std::string_view 
     return line;
 }
 
-namespace {
-
-// Windows keeps these names for devices, with any extension and in any letter
-// case. Their letters are ASCII, so neither the first '.' nor a blank can be
-// the second byte of a GBK character.
-bool IsDeviceName(std::string_view name) {
-    std::string_view base = name.substr(0, name.find('.'));
-    while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
-    for (const char* device : {"CON", "PRN", "AUX", "NUL"})
-        if (support::AnsiEqualsNoCase(base, device)) return true;
-    if (base.size() != 4 || base[3] < '1' || base[3] > '9') return false;
-    const std::string_view prefix = base.substr(0, 3);
-    return support::AnsiEqualsNoCase(prefix, "COM") || support::AnsiEqualsNoCase(prefix, "LPT");
-}
-
-}  // namespace
-
 FolderNameFault CheckFolderName(std::string_view name) {
-    if (!IsSafeFolderName(name) || IsDeviceName(name)) return FolderNameFault::Unusable;
+    if (!IsSafeFolderName(name) || support::IsDeviceName(name)) return FolderNameFault::Unusable;
     // A GBK character never ends in a dot or a blank byte.
     if (name.back() == '.' || name.back() == ' ') return FolderNameFault::Unusable;
     const std::size_t characters =

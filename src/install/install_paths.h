@@ -6,11 +6,16 @@
 // The folders and the archiver command line of one plug-in install.
 namespace install {
 
-// Whether the characters of a group or plug-in name from the catalogue may
-// make one folder name: not empty, not made of dots and blanks only ("." and
-// ".." among them), and free of \ / : * ? " < > | and control characters. GBK
-// characters count whole, so their second byte is never taken for one of
-// those. CheckFolderName adds the rules on the name as a whole.
+// Whether the characters of one name in a path (a folder or file name) may
+// stand as Windows keeps them: not empty, not made of dots and blanks only
+// ("." and ".." among them), and free of \ / : * ? " < > | and control
+// characters. The rule every name is held to, in UTF-16.
+bool IsUsableName(std::u16string_view name);
+
+// IsUsableName of a group or plug-in name from the catalogue (GBK), its
+// characters taken whole, so a second byte is never taken for one of those.
+// A byte sequence that is no GBK character reads as '?', and fails.
+// CheckFolderName adds the rules on the name as a whole.
 bool IsSafeFolderName(std::string_view name);
 
 enum class FolderNameFault {

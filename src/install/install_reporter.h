@@ -4,17 +4,11 @@
 
 namespace install {
 
-// The two messages that end the install dialog: Done stands for
-// WM_INSTALL_DONE, Aborted for WM_INSTALL_ABORTED.
-inline constexpr unsigned kWmUser = 0x0400;
-inline constexpr unsigned kWmInstallDone = kWmUser + 11;     // 1035
-inline constexpr unsigned kWmInstallAborted = kWmUser + 12;  // 1036
-
 // Where the install worker reports, from its own thread (the running download
 // figures from a helper thread of the worker's, never at the same time as
 // another call): the install dialog implements it on its controls. Every call
-// returns once the dialog has carried it out. After Done or Aborted the worker
-// makes no further call.
+// returns once the dialog has carried it out. No call comes after the worker
+// has returned; how it ended is its InstallOutcome.
 // A refused proxy setting is told through the message-box seam
 // (support::ShowMessage), as for every catalogue request.
 class InstallReporter {
@@ -27,8 +21,6 @@ class InstallReporter {
     virtual void SetDetail(const std::string& text) = 0;       // address check, speed, result
     virtual void AppendLog(const std::string& text) = 0;       // added to the end of the log
     virtual void ShowMessage(const std::string& text) = 0;     // OK button, warning icon
-    virtual void Done() = 0;     // installed and registered: the dialog ends with success
-    virtual void Aborted() = 0;  // stopped: the dialog ends without success
 };
 
 }  // namespace install

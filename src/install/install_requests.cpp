@@ -15,8 +15,6 @@ bool IsPluginRegistered(const catalog::PluginRecord& record, std::string_view st
 
 bool MustInstallWholeGroup(const catalog::PluginRecord& record) { return record.qun_isall != 0; }
 
-bool IsRecognisedRecord(const catalog::PluginRecord& record) { return record.plugin_id > 0; }
-
 std::string WholeGroupQuestion(const catalog::PluginRecord& record) {
     return "插件群组“" + record.qun_desc + "”必须整体安装。\r\n是否继续安装？";
 }

@@ -21,12 +21,6 @@ bool IsPluginRegistered(const catalog::PluginRecord& record, std::string_view st
 // not 0): a single plug-in of it is only installed with its group.
 bool MustInstallWholeGroup(const catalog::PluginRecord& record);
 
-// Whether an installed plug-in's record came from the catalogue (`plugin_id`
-// above 0); the upgrade commands refuse other records with
-// kUnrecognisedMessage.
-bool IsRecognisedRecord(const catalog::PluginRecord& record);
-inline constexpr std::string_view kUnrecognisedMessage = "无法识别该插件，请搜索安装";
-
 // "插件群组“<qun_desc>”必须整体安装。\r\n是否继续安装？"
 std::string WholeGroupQuestion(const catalog::PluginRecord& record);
 

@@ -18,6 +18,7 @@
 #include "platform/ticks.h"
 #include "registration/config_pro.h"
 #include "registration/registration_file.h"
+#include "support/delete_file.h"
 #include "support/module_folder.h"
 #include "support/temp_file_name.h"
 
@@ -38,9 +39,7 @@ constexpr std::size_t kErrorTextLimit = 255;
 constexpr const char* kFolderRefused = "更新失败:插件文件无法放入插件文件夹，原有文件未作改动。";
 
 void DeleteDownload(const std::string& path) {
-    if (path.empty() || !platform::files::Exists(path)) return;
-    platform::files::SetReadOnly(path, false);
-    platform::files::DeleteFile(path);
+    if (!path.empty()) support::DeleteFileEvenIfReadOnly(path);
 }
 
 class Installation {
@@ -107,7 +106,6 @@ class Installation {
                 file->Close();
                 reporter_.SetDetail("下载已取消！");
                 DeleteDownload(downloadFile_);
-                reporter_.Aborted();
                 return InstallOutcome::Aborted;
             case CopyEnd::ReadFailed:
                 file.reset();
@@ -203,7 +201,7 @@ class Installation {
         Log("\r\n正在设置注册文件...");
         reporter_.SetProgress(90);
         if (!platform::files::Exists(startFolder_ + "config.pro"))
-            return Stop("起始目录“" + startFolder_ + "”下，\r\n缺少config.pro文件，请检查设置。");
+            return Stop(registration::MissingConfigProMessage(startFolder_));
         const std::string block = registration::RegistrationFile::BuildInstallBlock(
             record_.instance_protk, installFolder_, record_.instance_id);
         if (block.empty()) return Abort("插件已解压，但注册文件设置失败，插件未能注册。");
@@ -221,7 +219,6 @@ class Installation {
         Show("100%", "该插件安装完毕", std::nullopt);
         Log("\r\n该插件安装完毕");
         reporter_.SetProgress(100);
-        reporter_.Done();
         return InstallOutcome::Installed;
     }
 
@@ -253,7 +250,6 @@ class Installation {
         DeleteDownload(downloadFile_);
         update_.Undo();
         reporter_.ShowMessage(message);
-        reporter_.Aborted();
         return InstallOutcome::Aborted;
     }
 

@@ -13,9 +13,11 @@ namespace install {
 // the user confirmed the cancel. The worker reads it after each block.
 std::atomic<std::int32_t>& InstallCancelRequested();
 
+// How an install ended, and with it the install dialog.
 enum class InstallOutcome {
-    Installed,  // unpacked and registered; Done was reported
-    Aborted,    // cancelled, broken off, or a failed unpack or registration; Aborted was reported
+    Installed,  // unpacked and registered: the dialog ends with success
+    Aborted,    // cancelled, broken off, or a failed unpack or registration: the dialog
+                // ends without success
     Stopped,    // ended after a message only: the dialog stays open on its last texts
 };
 
@@ -29,9 +31,8 @@ enum class InstallOutcome {
 // that does not succeed leaves an existing plug-in folder and the registration
 // files as they were, and leaves no folder behind where there was none; one
 // cut off by a crash is finished or undone by the next run. The install
-// dialog runs it on a thread of its own; every report goes to `reporter`, and
-// nothing is reported after Done or Aborted. The download file never outlives
-// the call.
+// dialog runs it on a thread of its own; every report goes to `reporter`
+// before the call returns. The download file never outlives the call.
 InstallOutcome InstallWorker(
     const catalog::PluginRecord& record, const env::EnvEntry& environment,
     InstallReporter& reporter,

@@ -155,13 +155,6 @@ std::optional<Attributes> GetAttributes(std::string_view path) {
     return HostAttributes(HostPath(path));
 }
 
-bool Exists(std::string_view path) { return GetAttributes(path).has_value(); }
-
-bool IsDirectory(std::string_view path) {
-    auto attributes = GetAttributes(path);
-    return attributes && attributes->directory;
-}
-
 bool SetReadOnly(std::string_view path, bool readOnly) {
     const std::string host = HostPath(path);
     struct stat st {};

@@ -166,13 +166,6 @@ std::optional<Attributes> GetAttributes(std::string_view path) {
     return WideAttributes(WidePath(path));
 }
 
-bool Exists(std::string_view path) { return GetAttributes(path).has_value(); }
-
-bool IsDirectory(std::string_view path) {
-    auto attributes = GetAttributes(path);
-    return attributes && attributes->directory;
-}
-
 bool SetReadOnly(std::string_view path, bool readOnly) {
     const std::wstring wide = WidePath(path);
     const DWORD bits = wide.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(wide.c_str());

@@ -28,6 +28,22 @@ inline constexpr std::uint32_t kErrorRedirectFailed = 12156;
 // The system's text for one of these error numbers (GBK).
 std::string ErrorText(std::uint32_t error);
 
+// The parts of an "http://host[:port]/path?query" URL, the scheme in any
+// letter case. `object` is the path and query, "/" when the URL names none,
+// and always begins with '/' ("http://h?x=1" gives "/?x=1").
+struct UrlParts {
+    std::string host;
+    std::uint16_t port = 80;
+    std::string object;
+
+    bool operator==(const UrlParts&) const = default;
+};
+
+// The parts of `url`; nothing when it is no such URL: another scheme, no host,
+// or a port that is not a decimal number from 1 to 65535. Every request splits
+// its URL by this rule (Send fails with kErrorInvalidUrl where it gives nothing).
+std::optional<UrlParts> SplitUrl(std::string_view url);
+
 struct Proxy {
     std::string server;  // "host:port"
     std::string user;    // empty: none

@@ -264,6 +264,11 @@ bool Request::Send() {
     if (state_->started) return false;
     state_->started = true;
     state_->lastActivityMs = NowMs();
+    if (!SplitUrl(state_->options.url)) {
+        state_->done = true;
+        state_->error = kErrorInvalidUrl;
+        return false;
+    }
     if (!state_->Configure()) {
         state_->done = true;
         state_->error = kErrorInternal;

@@ -11,36 +11,6 @@ namespace {
 
 constexpr const char* kAgentName = "qvx";
 
-struct UrlParts {
-    std::string host;
-    INTERNET_PORT port = INTERNET_DEFAULT_HTTP_PORT;
-    std::string object;  // path and query
-};
-
-// "http://host[:port]/path?query"; nothing when it is no such URL.
-std::optional<UrlParts> SplitUrl(const std::string& url) {
-    constexpr std::string_view kScheme = "http://";
-    if (url.size() <= kScheme.size() || _strnicmp(url.c_str(), kScheme.data(), kScheme.size()) != 0)
-        return std::nullopt;
-    const std::string rest = url.substr(kScheme.size());
-    const std::size_t slash = rest.find_first_of("/?");
-    const std::string authority = rest.substr(0, slash);
-    UrlParts parts;
-    parts.object = slash == std::string::npos ? "/" : rest.substr(slash);
-    if (parts.object.front() == '?') parts.object = "/" + parts.object;
-    const std::size_t colon = authority.rfind(':');
-    parts.host = authority.substr(0, colon);
-    if (colon != std::string::npos) {
-        const std::string port = authority.substr(colon + 1);
-        char* end = nullptr;
-        const long number = std::strtol(port.c_str(), &end, 10);
-        if (port.empty() || *end != '\0' || number <= 0 || number > 65535) return std::nullopt;
-        parts.port = static_cast<INTERNET_PORT>(number);
-    }
-    if (parts.host.empty()) return std::nullopt;
-    return parts;
-}
-
 std::string JoinHeaders(const std::vector<std::string>& headers) {
     std::string joined;
     for (const std::string& header : headers) {
@@ -119,8 +89,9 @@ struct Request::State {
     }
 
     bool OpenRequest(const UrlParts& url) {
-        connection = InternetConnectA(session, url.host.c_str(), url.port, nullptr, nullptr,
-                                      INTERNET_SERVICE_HTTP, 0, 0);
+        connection =
+            InternetConnectA(session, url.host.c_str(), static_cast<INTERNET_PORT>(url.port),
+                             nullptr, nullptr, INTERNET_SERVICE_HTTP, 0, 0);
         if (connection == nullptr) return FailWithLastError();
         DWORD flags = INTERNET_FLAG_EXISTING_CONNECT | INTERNET_FLAG_RELOAD |
                       INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_NO_COOKIES | INTERNET_FLAG_NO_UI;

@@ -26,18 +26,29 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-// The file's text in GBK.
-std::string AnsiText(std::string bytes) {
-    if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0)
-        return codepage::FromWide(
-            CodePage::Gbk, codepage::ToWide(CodePage::Utf8, std::string_view(bytes).substr(3)));
-    if (bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE') {
-        std::u16string wide;
-        for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
-            wide += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
-                                          static_cast<unsigned char>(bytes[i + 1]) << 8);
-        return codepage::FromWide(CodePage::Gbk, wide);
+// UTF-16 bytes after the mark as text; a stray last byte is no code unit.
+std::u16string Utf16Text(std::string_view bytes, bool bigEndian) {
+    std::u16string wide;
+    wide.reserve(bytes.size() / 2);
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const auto first = static_cast<unsigned char>(bytes[i]);
+        const auto second = static_cast<unsigned char>(bytes[i + 1]);
+        wide += static_cast<char16_t>(bigEndian ? first << 8 | second : second << 8 | first);
     }
+    return wide;
+}
+
+// The file's text in GBK. Like Windows, a file is read as Unicode when it
+// begins with the mark of UTF-16 in either byte order (FF FE little, FE FF big
+// endian) or of UTF-8.
+std::string AnsiText(std::string bytes) {
+    const std::string_view text = bytes;
+    if (text.starts_with("\xEF\xBB\xBF"))
+        return codepage::FromWide(CodePage::Gbk, codepage::ToWide(CodePage::Utf8, text.substr(3)));
+    if (text.starts_with("\xFF\xFE"))
+        return codepage::FromWide(CodePage::Gbk, Utf16Text(text.substr(2), false));
+    if (text.starts_with("\xFE\xFF"))
+        return codepage::FromWide(CodePage::Gbk, Utf16Text(text.substr(2), true));
     return bytes;
 }
 

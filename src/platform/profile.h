@@ -14,7 +14,8 @@ namespace platform::profile {
 // first section of that name and the first key in it count. A missing file,
 // section or key gives `defaultValue`. Like a buffer of `bufferSize` bytes, the
 // result holds at most bufferSize - 1 bytes. ANSI files are read as they are;
-// files with a UTF-8 or UTF-16 byte-order mark are converted to GBK.
+// files with a UTF-8 or UTF-16 (little or big endian) byte-order mark are
+// converted to GBK.
 std::string ReadProfileString(std::string_view iniPath, std::string_view section,
                               std::string_view key, std::string_view defaultValue,
                               std::size_t bufferSize);

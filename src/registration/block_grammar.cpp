@@ -156,4 +156,17 @@ RegistrationEntry Entry(const std::vector<std::string>& lines, std::string_view 
     return entry;
 }
 
+bool FindFirstEntry(std::size_t fileCount,
+                    const std::function<RegistrationEntry(std::size_t)>& entryOf,
+                    RegistrationEntry& entry) {
+    if (fileCount == 0) return false;
+    RegistrationEntry last;
+    for (std::size_t i = 0; i < fileCount; ++i) {
+        last = entryOf(i);
+        if (!last.startup.empty()) break;
+    }
+    entry = std::move(last);
+    return !entry.startup.empty();
+}
+
 }  // namespace registration::grammar

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -54,5 +56,13 @@ std::string BlockValue(const std::vector<std::string>& lines, std::string_view n
 
 // The block `name` as a record; the default record when there is no such block.
 RegistrationEntry Entry(const std::vector<std::string>& lines, std::string_view name);
+
+// The rule by which a list of files gives one entry: the entries of files 0,
+// 1, ... (`entryOf` reads file i's) until one has a non-empty startup. `entry`
+// gets the entry read last (the found one, or the last file's); no files
+// leave it untouched. True when its startup is not empty.
+bool FindFirstEntry(std::size_t fileCount,
+                    const std::function<RegistrationEntry(std::size_t)>& entryOf,
+                    RegistrationEntry& entry);
 
 }  // namespace registration::grammar

@@ -26,33 +26,36 @@ std::string DefaultRegistrationFileBeside(std::string_view configPro) {
     return path;
 }
 
-}  // namespace
-
-std::string GetConfigProValue(std::string_view configPro, std::string_view option) {
-    if (configPro.empty() || option.empty() || !platform::files::Exists(configPro)) return {};
+// The value of the first option line of `lines`, trimmed, '/' turned into
+// '\'; empty when there is none.
+std::string OptionValue(const std::vector<std::string>& lines, std::string_view option) {
     const std::string lowerOption = support::AnsiLower(option);
     std::string value;
-    for (const std::string& line : ReadTextLines(configPro)) {
+    for (const std::string& line : lines) {
         if (IsComment(line) || !StartsWithNoCase(line, lowerOption)) continue;
         value = std::string(DropPrefix(line, option.size() + 1));
         break;
     }
-    value = ToBackslashes(TrimBlanks(value));
-    if (value.empty() && lowerOption == kProtkdat) value = DefaultRegistrationFileBeside(configPro);
+    return ToBackslashes(TrimBlanks(value));
+}
+
+// GetConfigProValue of the lines of `configPro`.
+std::string ConfigProValue(std::string_view configPro, const std::vector<std::string>& lines,
+                           std::string_view option) {
+    std::string value = OptionValue(lines, option);
+    if (value.empty() && support::AnsiLower(option) == kProtkdat)
+        value = DefaultRegistrationFileBeside(configPro);
     return value;
 }
 
-bool FindRegistrationFiles(std::string_view startDirectory, std::vector<std::string>& files) {
-    files.clear();
-    if (startDirectory.empty()) return false;
-    const std::string folder = NormalizedFolder(startDirectory);
-    if (!platform::files::IsDirectory(folder)) return false;
-    const std::string configPro = folder + "config.pro";
+// FindRegistrationFiles of the lines of the config.pro in `folder` (with its
+// final '\').
+std::vector<std::string> ListedRegistrationFiles(const std::string& folder,
+                                                 const std::vector<std::string>& lines) {
     const std::string defaultFile = folder + std::string(kDefaultFileName);
-    if (!platform::files::Exists(configPro)) return false;
-
+    std::vector<std::string> files;
     bool defaultListed = false;
-    for (const std::string& line : ReadTextLines(configPro)) {
+    for (const std::string& line : lines) {
         if (IsComment(line) || !StartsWithNoCase(line, kProtkdat)) continue;
         std::string value = TrimBlanks(DropPrefix(line, kProtkdat.size() + 1));
         if (IsSamePath(value, defaultFile)) defaultListed = true;
@@ -62,27 +65,61 @@ bool FindRegistrationFiles(std::string_view startDirectory, std::vector<std::str
         if (!platform::files::Exists(defaultFile)) platform::files::WriteFile(defaultFile, "");
         files.push_back(defaultFile);
     }
+    return files;
+}
+
+// InspectRegistrationSetup once `configPro` (in `startDirectory`) was read.
+RegistrationSetup SetupOf(std::string_view startDirectory, std::string_view configPro,
+                          const std::vector<std::string>& lines, std::string* firstFile) {
+    std::string first = ConfigProValue(configPro, lines, kProtkdat);
+    if (first.empty()) first = std::string(startDirectory) + std::string(kDefaultFileName);
+    const bool exists = platform::files::Exists(first);
+    if (firstFile) *firstFile = std::move(first);
+    return exists ? RegistrationSetup::Ready : RegistrationSetup::MissingRegistrationFile;
+}
+
+}  // namespace
+
+std::string GetConfigProValue(std::string_view configPro, std::string_view option) {
+    if (configPro.empty() || option.empty() || !platform::files::Exists(configPro)) return {};
+    return ConfigProValue(configPro, ReadTextLines(configPro), option);
+}
+
+bool FindRegistrationFiles(std::string_view startDirectory, std::vector<std::string>& files) {
+    files.clear();
+    if (startDirectory.empty()) return false;
+    const std::string folder = NormalizedFolder(startDirectory);
+    if (!platform::files::IsDirectory(folder)) return false;
+    const std::string configPro = folder + "config.pro";
+    if (!platform::files::Exists(configPro)) return false;
+    files = ListedRegistrationFiles(folder, ReadTextLines(configPro));
     return !files.empty();
 }
 
 RegistrationSetup InspectRegistrationSetup(std::string_view startDirectory,
                                            std::string* firstFile) {
-    const std::string spath(startDirectory);
-    const std::string configPro = spath + "config.pro";
+    const std::string configPro = std::string(startDirectory) + "config.pro";
     if (!platform::files::Exists(configPro)) return RegistrationSetup::MissingConfigPro;
-    std::string first = GetConfigProValue(configPro, kProtkdat);
-    if (first.empty()) first = spath + std::string(kDefaultFileName);
-    const bool exists = platform::files::Exists(first);
-    if (firstFile) *firstFile = std::move(first);
-    return exists ? RegistrationSetup::Ready : RegistrationSetup::MissingRegistrationFile;
+    return SetupOf(startDirectory, configPro, ReadTextLines(configPro), firstFile);
+}
+
+RegistrationSetup InspectRegistrationFiles(std::string_view startDirectory,
+                                           std::vector<std::string>& files) {
+    files.clear();
+    const std::string configPro = std::string(startDirectory) + "config.pro";
+    if (!platform::files::Exists(configPro)) return RegistrationSetup::MissingConfigPro;
+    const std::vector<std::string> lines = ReadTextLines(configPro);
+    const RegistrationSetup setup = SetupOf(startDirectory, configPro, lines, nullptr);
+    if (setup == RegistrationSetup::Ready)
+        files = ListedRegistrationFiles(NormalizedFolder(startDirectory), lines);
+    return setup;
 }
 
 bool CheckRegistrationSetup(std::string_view startDirectory) {
     std::string first;
     switch (InspectRegistrationSetup(startDirectory, &first)) {
         case RegistrationSetup::MissingConfigPro:
-            support::ShowMessage("起始目录“" + std::string(startDirectory) +
-                                 "”下，\r\n缺少config.pro文件，请检查设置。");
+            support::ShowMessage(MissingConfigProMessage(startDirectory));
             return false;
         case RegistrationSetup::MissingRegistrationFile:
             support::ShowMessage("插件注册文件“" + first + "”找不到，请检查设置。");
@@ -91,6 +128,10 @@ bool CheckRegistrationSetup(std::string_view startDirectory) {
             break;
     }
     return true;
+}
+
+std::string MissingConfigProMessage(std::string_view startDirectory) {
+    return "起始目录“" + std::string(startDirectory) + "”下，\r\n缺少config.pro文件，请检查设置。";
 }
 
 bool CheckRegistrationSetup() { return CheckRegistrationSetup(env::CurrentEnv.spath); }

@@ -25,14 +25,24 @@ bool FindRegistrationFiles(std::string_view startDirectory, std::vector<std::str
 enum class RegistrationSetup { Ready, MissingConfigPro, MissingRegistrationFile };
 
 // The two tests of CheckRegistrationSetup, without a message, for callers that
-// tell the user in their own words. `firstFile` receives the path of the
+// tell the user in their own words or not at all. `firstFile` receives the path of the
 // first registration file once config.pro exists.
 RegistrationSetup InspectRegistrationSetup(std::string_view startDirectory,
                                            std::string* firstFile = nullptr);
 
+// InspectRegistrationSetup and, when it gives Ready, FindRegistrationFiles
+// into `files` (empty otherwise), from one reading of config.pro: for callers
+// that need both. `startDirectory` ends with its '\'.
+RegistrationSetup InspectRegistrationFiles(std::string_view startDirectory,
+                                           std::vector<std::string>& files);
+
 // True when `startDirectory` (with its trailing '\') has a config.pro and its
 // first registration file exists; otherwise the user is told which is missing.
 bool CheckRegistrationSetup(std::string_view startDirectory);
+
+// "起始目录“<startDirectory>”下，\r\n缺少config.pro文件，请检查设置。": what the
+// user is told when the start directory has no config.pro.
+std::string MissingConfigProMessage(std::string_view startDirectory);
 
 // CheckRegistrationSetup for the start directory of CurrentEnv.
 bool CheckRegistrationSetup();

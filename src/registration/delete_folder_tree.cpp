@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/files.h"
+#include "support/delete_file.h"
 #include "support/gbk_text.h"
 
 namespace registration {
@@ -17,14 +18,10 @@ void DeleteContents(std::string_view folder) {
     if (!entries) return;
     for (const platform::files::DirectoryEntry& entry : *entries) {
         const std::string path = ChildPath(folder, entry.name);
-        if (entry.attributes.link) {
-            platform::files::DeleteFile(path);
-        } else if (entry.attributes.directory) {
+        if (entry.attributes.directory && !entry.attributes.link)
             DeleteFolderTree(path);
-        } else {
-            if (entry.attributes.readOnly) platform::files::SetReadOnly(path, false);
-            platform::files::DeleteFile(path);
-        }
+        else
+            support::DeleteFileEvenIfReadOnly(path);
     }
 }
 

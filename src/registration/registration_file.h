@@ -33,9 +33,8 @@ std::string GetBlockValue(std::string_view path, std::string_view name, std::str
 // The block as a record; the default record when the file has no such block.
 RegistrationEntry ReadEntry(std::string_view path, std::string_view name);
 
-// The first file's block of that name with a non-empty startup. `entry` gets
-// the entry read last (the found one, or the last file's); an empty list
-// leaves it untouched. True when its startup is not empty.
+// The first file's block of that name with a non-empty startup, by
+// grammar::FindFirstEntry over ReadEntry of each file.
 bool FindEntry(const std::vector<std::string>& files, std::string_view name,
                RegistrationEntry& entry);
 
@@ -43,6 +42,8 @@ bool FindEntry(const std::vector<std::string>& files, std::string_view name,
 // Every rewrite reads the file through its encoding and writes it back whole as
 // ANSI without a mark, lines joined by CR LF, none after the last; blank lines
 // before the first text are dropped, every other untouched line stays as read.
+// Text that would begin with the bytes of a mark gets one blank line in front,
+// so that the file reads back as ANSI with the same lines.
 // The file is replaced crash-safely: on any failure it keeps its old content
 // and the operation answers false.
 

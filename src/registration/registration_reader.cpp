@@ -42,14 +42,8 @@ RegistrationEntry ReadEntry(std::string_view path, std::string_view name) {
 
 bool FindEntry(const std::vector<std::string>& files, std::string_view name,
                RegistrationEntry& entry) {
-    if (files.empty()) return false;
-    RegistrationEntry last;
-    for (const std::string& file : files) {
-        last = ReadEntry(file, name);
-        if (!last.startup.empty()) break;
-    }
-    entry = std::move(last);
-    return !entry.startup.empty();
+    return grammar::FindFirstEntry(
+        files.size(), [&](std::size_t i) { return ReadEntry(files[i], name); }, entry);
 }
 
 }  // namespace registration::RegistrationFile

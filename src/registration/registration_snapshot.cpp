@@ -30,14 +30,9 @@ bool RegistrationSnapshot::IsRegistered(std::string_view name) const {
 }
 
 bool RegistrationSnapshot::FindEntry(std::string_view name, RegistrationEntry& entry) const {
-    if (filesLines_.empty()) return false;
-    RegistrationEntry last;
-    for (const auto& lines : filesLines_) {
-        last = grammar::Entry(lines, name);
-        if (!last.startup.empty()) break;
-    }
-    entry = std::move(last);
-    return !entry.startup.empty();
+    return grammar::FindFirstEntry(
+        filesLines_.size(), [&](std::size_t i) { return grammar::Entry(filesLines_[i], name); },
+        entry);
 }
 
 }  // namespace registration

@@ -1,5 +1,7 @@
 #include "registration/stdio_file_ex.h"
 
+#include <atomic>
+
 #include "platform/codepage.h"
 #include "registration/read_error.h"
 #include "registration/reader_open_count.h"
@@ -8,6 +10,7 @@ namespace registration {
 namespace {
 
 constexpr std::size_t kChunkSize = 64 * 1024;
+std::atomic<std::size_t> chunkForTesting{0};
 constexpr int kEnd = -1;
 constexpr int kCr = '\r';
 constexpr int kLf = '\n';
@@ -48,9 +51,11 @@ bool CStdioFileEx::Fill() {
         buffer_.erase(0, position_);
         position_ = 0;
     }
+    const std::size_t testChunk = chunkForTesting.load(std::memory_order_relaxed);
+    const std::size_t chunk = testChunk == 0 ? kChunkSize : testChunk;
     const std::size_t old = buffer_.size();
-    buffer_.resize(old + kChunkSize);
-    const std::ptrdiff_t n = stream_->Read(buffer_.data() + old, kChunkSize);
+    buffer_.resize(old + chunk);
+    const std::ptrdiff_t n = stream_->Read(buffer_.data() + old, chunk);
     buffer_.resize(old + (n > 0 ? static_cast<std::size_t>(n) : 0));
     if (n < 0) {
         failed_ = true;
@@ -150,6 +155,10 @@ void CStdioFileEx::Decoded(std::u16string_view text, std::string& line) {
         m_encoding == FileEncoding::Utf8 ? text.substr(0, text.find(u'\0')) : text;
     line = FromWide(SystemAnsiCodePage(), shown);
     lineLost_ = ToWide(SystemAnsiCodePage(), line) != text;
+}
+
+void SetReadChunkForTesting(std::size_t bytes) {
+    chunkForTesting.store(bytes, std::memory_order_relaxed);
 }
 
 }  // namespace registration

@@ -70,4 +70,8 @@ class CStdioFileEx {
     bool lineLost_ = false;
 };
 
+// Tests: every reader reads its file in pieces of `bytes` instead of 64 KiB,
+// so that short files cross the buffer's boundaries; 0 returns to 64 KiB.
+void SetReadChunkForTesting(std::size_t bytes);
+
 }  // namespace registration

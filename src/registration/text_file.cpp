@@ -5,6 +5,19 @@
 #include "registration/stdio_file_ex.h"
 
 namespace registration {
+namespace {
+
+// The bytes of an ANSI file holding `text`. ANSI has no mark, so text whose
+// first bytes are those of a mark (a line beginning with FF FE, or with 锘俊,
+// EF BB BF A1 in GBK) would read back in that encoding and lose its lines:
+// such text gets a blank line in front. Readers pass over blank lines, and the
+// next rewrite drops it with the other blank lines before the first text.
+std::string AnsiFileBytes(std::string_view text) {
+    if (EncodingFromMark(text.substr(0, 3)) == FileEncoding::Ansi) return std::string(text);
+    return "\r\n" + std::string(text);
+}
+
+}  // namespace
 
 std::vector<std::string> ReadTextLines(std::string_view path) {
     auto content = ReadWholeTextFile(path);
@@ -32,7 +45,7 @@ void AppendLine(std::string& text, std::string_view line) {
 }
 
 bool RewriteTextFile(std::string_view path, std::string_view text) {
-    return platform::files::ReplaceFile(path, text);
+    return platform::files::ReplaceFile(path, AnsiFileBytes(text));
 }
 
 TextRewrite::TextRewrite(const TextFileContent& source) : source_(source) {}
@@ -62,7 +75,7 @@ void TextRewrite::Append(std::string_view encoded) {
 
 bool TextRewrite::WriteTo(std::string_view path) const {
     if (!source_.keepsEncoding) return RewriteTextFile(path, text_);
-    return RewriteTextFile(path, std::string(ByteOrderMark(source_.encoding)) + text_);
+    return platform::files::ReplaceFile(path, std::string(ByteOrderMark(source_.encoding)) + text_);
 }
 
 }  // namespace registration

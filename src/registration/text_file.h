@@ -34,16 +34,18 @@ std::optional<TextFileContent> ReadWholeTextFile(std::string_view path);
 // blank lines before the first text vanish, and no CR LF follows the last line.
 void AppendLine(std::string& text, std::string_view line);
 
-// The file's new content: the ANSI bytes as they are, no byte-order mark. The
-// file is replaced crash-safely (a temporary file beside it, renamed over it
-// once completely written), so on any failure the old content stays byte for
-// byte. A read-only file is not rewritten. False when nothing was written.
+// The file's new content: the ANSI bytes as they are, no byte-order mark; text
+// beginning with the bytes of a mark gets a blank line in front, so that the
+// file still reads as ANSI, every line as written. The file is replaced
+// crash-safely (a temporary file beside it, renamed over it once completely
+// written), so on any failure the old content stays byte for byte. A read-only file is not
+// rewritten. False when nothing was written.
 bool RewriteTextFile(std::string_view path, std::string_view text);
 
 // The new text of a file, built from lines of the file as read and new lines,
-// joined as AppendLine joins them. It is written in the ANSI code page without
-// a mark; a file that keeps its encoding is written in that encoding with its
-// mark, its kept lines byte for byte as they were.
+// joined as AppendLine joins them. It is written in the ANSI code page as
+// RewriteTextFile writes; a file that keeps its encoding is written in that
+// encoding with its mark, its kept lines byte for byte as they were.
 class TextRewrite {
   public:
     explicit TextRewrite(const TextFileContent& source);

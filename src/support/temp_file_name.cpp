@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/process_snapshot.h"
+#include "support/delete_file.h"
 #include "support/module_folder.h"
 
 namespace support {
@@ -66,9 +67,7 @@ void RemoveStaleDownloads() {
     for (const platform::files::DirectoryEntry& entry : *entries) {
         if (!IsDownloadName(entry.name) || entry.attributes.directory || entry.attributes.link)
             continue;
-        const std::string path = folder + entry.name;
-        if (entry.attributes.readOnly) platform::files::SetReadOnly(path, false);
-        platform::files::DeleteFile(path);
+        DeleteFileEvenIfReadOnly(folder + entry.name);
     }
 }
 

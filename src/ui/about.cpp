@@ -1,7 +1,7 @@
 #include "ui/about.h"
 
 #include "catalog/catalog_host.h"
-#include "ui/resource_ids.h"
+#include "ui/templates/resource_ids.h"
 #include "ui/templates/window_templates.h"
 
 namespace ui {

@@ -12,7 +12,7 @@
 #include "support/message_box.h"
 #include "ui/framework/application.h"
 #include "ui/framework/pickers.h"
-#include "ui/resource_ids.h"
+#include "ui/templates/resource_ids.h"
 #include "ui/templates/window_templates.h"
 
 namespace ui {

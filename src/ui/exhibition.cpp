@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "catalog/catalog_host.h"
-#include "ui/resource_ids.h"
+#include "ui/templates/resource_ids.h"
 #include "ui/templates/window_templates.h"
 
 namespace ui {

@@ -24,17 +24,23 @@ bool RunInstallDialog(const catalog::PluginRecord& record) {
     return window.DoModal() == framework::IDOK;
 }
 
-std::optional<std::string> RunGroupInstall(framework::Dialog& window, int listId, int statusColumn,
-                                           int row, const catalog::PluginRecord& record) {
-    install::GroupInstallSteps steps;
-    steps.setStatus = [&](const std::string& text) {
-        window.ListSetCell(listId, row, statusColumn, text);
+StatusWriter CellWriter(framework::Dialog& window, int listId, int row, int column) {
+    return [&window, listId, row, column](const std::string& text) {
+        window.ListSetCell(listId, row, column, text);
     };
-    steps.confirmOverwrite = ConfirmOverwrite;
+}
+
+install::GroupInstallOutcome RunGroupInstall(const catalog::PluginRecord& record,
+                                             const StatusWriter& show,
+                                             const install::RecordQuestion& confirmOverwrite) {
+    install::GroupInstallSteps steps;
+    steps.setStatus = show;
+    steps.confirmOverwrite = confirmOverwrite;
     steps.runInstall = RunInstallDialog;
-    std::optional<std::string> finalText = install::InstallGroup(record, env::CurrentEnv, steps);
-    if (!finalText) support::ShowMessage(install::kNoGroupRecordsMessage);
-    return finalText;
+    const install::GroupInstallOutcome outcome =
+        install::InstallGroup(record, env::CurrentEnv, steps);
+    if (!install::InstallsRan(outcome)) support::ShowMessage(install::kNoGroupRecordsMessage);
+    return outcome;
 }
 
 install::PluginInstallChoice ChoosePluginInstall(const catalog::PluginRecord& record) {

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <optional>
+#include <functional>
 #include <string>
 
 #include "catalog/plugin_record.h"
+#include "install/group_install.h"
 #include "install/install_requests.h"
 #include "ui/framework/dialog.h"
 
@@ -20,13 +21,21 @@ bool ConfirmOverwrite(const catalog::PluginRecord& record);
 // with the plug-in installed.
 bool RunInstallDialog(const catalog::PluginRecord& record);
 
+// Where a group install writes its status texts: a cell of a list, or the
+// cells of several rows.
+using StatusWriter = std::function<void(const std::string&)>;
+
+// Writes into cell (`row`, `column`) of list `listId` of `window`.
+StatusWriter CellWriter(framework::Dialog& window, int listId, int row, int column);
+
 // Installs the group of `record` into the current environment, one install
-// dialog after another, showing "正在安装" and then the final text in cell
-// (`row`, `statusColumn`) of list `listId` of `window`; answers the final text.
-// When the catalogue gives the group no records the user is told
-// "没有检索到插件群组。", the cell keeps "正在安装" and the answer is nothing.
-std::optional<std::string> RunGroupInstall(framework::Dialog& window, int listId, int statusColumn,
-                                           int row, const catalog::PluginRecord& record);
+// dialog after another, a registered plug-in only when `confirmOverwrite`
+// agrees (ConfirmOverwrite asks the user), writing "正在安装" and then the
+// final text through `show`. When the catalogue gives the group no records
+// the user is told "没有检索到插件群组。" and `show` keeps "正在安装".
+install::GroupInstallOutcome RunGroupInstall(const catalog::PluginRecord& record,
+                                             const StatusWriter& show,
+                                             const install::RecordQuestion& confirmOverwrite);
 
 // What a single plug-in's command goes on with in the current environment,
 // after the setup check: the whole-group question (插件群组“…”必须整体安装…)

@@ -7,7 +7,7 @@
 #include "install/install_worker.h"
 #include "support/message_box.h"
 #include "ui/framework/application.h"
-#include "ui/resource_ids.h"
+#include "ui/templates/resource_ids.h"
 #include "ui/templates/window_templates.h"
 
 namespace ui {
@@ -21,6 +21,20 @@ constexpr const char* kStartingText = "正在创建下载线程...";
 // "常用工具集-测量": how the window names the plug-in.
 std::string GroupAndPlugin(const PluginRecord& record) {
     return record.qun_desc + "-" + record.plugin_desc;
+}
+
+// How the window ends once the worker has: with success, without it, or not
+// at all (after a message the window stays open on its last texts).
+int DialogResultOf(install::InstallOutcome outcome) {
+    switch (outcome) {
+        case install::InstallOutcome::Installed:
+            return IDOK;
+        case install::InstallOutcome::Aborted:
+            return IDCANCEL;
+        case install::InstallOutcome::Stopped:
+            break;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -49,8 +63,6 @@ class installplugin::Reports : public install::InstallReporter {
     void ShowMessage(const std::string& text) override {
         WhileOpen([&] { support::ShowMessage(text); });
     }
-    void Done() override { End(IDOK); }
-    void Aborted() override { End(IDCANCEL); }
 
   private:
     void SetText(int id, const std::string& text) {
@@ -60,11 +72,6 @@ class installplugin::Reports : public install::InstallReporter {
         SendToUi([&] {
             if (!window_.windowGone_) report();
         });
-    }
-    // The last report: nothing follows it.
-    void End(int result) {
-        window_.endReported_ = true;
-        SendToUi([&] { window_.WorkerEnded(result); });
     }
 
     installplugin& window_;
@@ -108,12 +115,11 @@ bool installplugin::OnInitDialog() {
 
 void installplugin::StartWorker() {
     workerRunning_ = true;
-    endReported_ = false;
     worker_ = std::thread([this] {
         Reports reports(*this);
-        install::InstallWorker(record, environment_, reports, install::InstallCancelRequested());
-        // A worker that stopped after a message leaves the window open.
-        if (!endReported_) SendToUi([this] { WorkerEnded(0); });
+        const install::InstallOutcome outcome = install::InstallWorker(
+            record, environment_, reports, install::InstallCancelRequested());
+        SendToUi([this, outcome] { WorkerEnded(DialogResultOf(outcome)); });
     });
 }
 

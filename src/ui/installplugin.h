@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <thread>
 
 #include "catalog/plugin_record.h"
@@ -11,9 +10,9 @@ namespace ui {
 
 // The install progress window: installs one plug-in on a worker thread of its
 // own and shows the worker's reports as they come. It ends with IDOK only
-// when the worker reports the plug-in installed, and with IDCANCEL when the
-// worker reports a cancelled or broken-off install, or when the user closes
-// it after the worker stopped. While the worker runs, the cancel button and
+// when the worker's outcome is the plug-in installed, and with IDCANCEL when
+// it is a cancelled or broken-off install, or when the user closes it after
+// the worker stopped. While the worker runs, the cancel button and
 // every way of closing the window (Enter, Esc, the close box) ask the cancel
 // question; the window stays until the worker has ended, so that the worker
 // never writes to a window or reads a record that is gone. Once the worker
@@ -30,7 +29,7 @@ class installplugin : public framework::Dialog {
 
     // "正在安装 " + group + "-" + plug-in + " 插件"
     static std::string TitleFor(const catalog::PluginRecord& record);
-    // True from the window's opening until the worker has made its last report.
+    // True from the window's opening until the worker has returned.
     bool IsWorkerRunning() const { return workerRunning_; }
 
   protected:
@@ -44,13 +43,13 @@ class installplugin : public framework::Dialog {
     // The cancel question; on yes the worker is asked to stop.
     void AskToCancel();
     void StartWorker();
-    // On the user-interface thread, when the worker has made its last report.
+    // On the user-interface thread, once the worker has returned: `result`
+    // ends the window, 0 leaves it open.
     void WorkerEnded(int result);
 
     env::EnvEntry environment_;  // the current environment when the window opened
     bool workerRunning_ = false;
     bool windowGone_ = false;
-    std::atomic<bool> endReported_ = false;
     std::thread worker_;
 };
 

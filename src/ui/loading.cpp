@@ -1,6 +1,7 @@
 #include "ui/loading.h"
 
-#include "ui/resource_ids.h"
+#include "ui/framework/application.h"
+#include "ui/templates/resource_ids.h"
 #include "ui/templates/window_templates.h"
 
 namespace ui {
@@ -22,6 +23,12 @@ void loading::Close(loading* notice) {
     notice->EndDialog(IDOK);
     notice->DestroyWindow();
     delete notice;
+}
+
+void loading::RunBehind(Dialog& owner, const std::function<void()>& request) {
+    loading* notice = Show(&owner);
+    RunWhileBusy(request);
+    Close(notice);
 }
 
 }  // namespace ui

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "ui/framework/dialog.h"
 
 namespace ui {
@@ -13,6 +15,9 @@ class loading : public framework::Dialog {
     static loading* Show(framework::Dialog* parent);
     // Ends, destroys and frees the notice. Null is allowed.
     static void Close(loading* notice);
+    // Runs a catalogue request behind the notice, which `owner` owns, keeping
+    // the windows painted while it runs.
+    static void RunBehind(framework::Dialog& owner, const std::function<void()>& request);
 
   private:
     loading();

@@ -2,23 +2,23 @@
 
 #include <utility>
 
-#include "catalog/catalog_api.h"
 #include "env/current_env.h"
 #include "install/group_install.h"
 #include "install/install_requests.h"
-#include "install/manager_actions.h"
-#include "install/manager_list.h"
-#include "install/manager_rows.h"
-#include "install/upgrade_all.h"
+#include "manager/actions.h"
+#include "manager/list.h"
+#include "manager/rows.h"
+#include "manager/upgrade_all.h"
 #include "registration/config_pro.h"
 #include "support/message_box.h"
 #include "ui/exhibition.h"
 #include "ui/framework/application.h"
 #include "ui/install_commands.h"
+#include "ui/like_plugin.h"
 #include "ui/loading.h"
 #include "ui/manager_results.h"
 #include "ui/plugin_list.h"
-#include "ui/resource_ids.h"
+#include "ui/templates/resource_ids.h"
 #include "ui/templates/window_templates.h"
 
 namespace ui {
@@ -45,15 +45,9 @@ std::string DisplayName(std::size_t row) {
 }
 
 // The group install of 全部升级: no overwrite question, the texts on the rows.
-std::optional<std::string> UpgradeWholeGroup(const PluginRecord& record,
-                                             const std::function<void(const std::string&)>& show) {
-    install::GroupInstallSteps steps;
-    steps.setStatus = show;
-    steps.confirmOverwrite = [](const PluginRecord&) { return true; };
-    steps.runInstall = RunInstallDialog;
-    std::optional<std::string> finalText = install::InstallGroup(record, env::CurrentEnv, steps);
-    if (!finalText) support::ShowMessage(install::kNoGroupRecordsMessage);
-    return finalText;
+install::GroupInstallOutcome UpgradeWholeGroup(const PluginRecord& record,
+                                               const StatusWriter& show) {
+    return RunGroupInstall(record, show, [](const PluginRecord&) { return true; });
 }
 
 }  // namespace
@@ -82,17 +76,15 @@ bool myplugin::OnInitDialog() {
 
 void myplugin::RefreshList() {
     loading* notice = loading::Show(this);
-    const std::string_view setupMessage =
-        install::ManagerSetupMessage(registration::InspectRegistrationSetup(env::CurrentEnv.spath));
-    if (!setupMessage.empty()) {
+    const env::EnvEntry environment = env::CurrentEnv;
+    manager::ManagerList list;
+    RunWhileBusy([&] { list = manager::ReadManagerList(environment); });
+    if (const std::string_view message = manager::ManagerSetupMessage(list.setup);
+        !message.empty()) {
         loading::Close(notice);
-        support::ShowMessage(setupMessage);
+        support::ShowMessage(message);
         return;
     }
-    const env::EnvEntry environment = env::CurrentEnv;
-    install::ManagerList list;
-    RunWhileBusy([&] { list = install::ReadManagerList(environment); });
-    m_names = std::move(list.names);
     ManagerEntries = std::move(list.entries);
     ManagerRecords = std::move(list.records);
     FillRows();
@@ -103,8 +95,8 @@ void myplugin::RefreshList() {
 void myplugin::FillRows() {
     ListDeleteAllRows(IDC_MYPLUGIN_LIST);
     for (std::size_t d = 0; d < ManagerEntries.size(); ++d) {
-        const install::ManagerRowTexts texts =
-            install::RowTexts(d, ManagerEntries[d], ManagerRecords[d]);
+        const manager::ManagerRowTexts texts =
+            manager::RowTexts(d, ManagerEntries[d], ManagerRecords[d]);
         const int row = ListInsertRow(IDC_MYPLUGIN_LIST, static_cast<int>(d), texts[0]);
         for (std::size_t column = 1; column < texts.size(); ++column)
             ListSetCell(IDC_MYPLUGIN_LIST, row, static_cast<int>(column), texts[column]);
@@ -159,8 +151,8 @@ void myplugin::OnNewVersionNotes() {
 std::optional<int> myplugin::RowToUpgrade() const {
     const std::optional<int> row = SelectedRow();
     if (!row) return std::nullopt;
-    if (!install::IsRecognisedRecord(RecordOf(*row))) {
-        support::ShowMessage(install::kUnrecognisedMessage);
+    if (!manager::IsRecognisedRecord(RecordOf(*row))) {
+        support::ShowMessage(manager::kUnrecognisedMessage);
         return std::nullopt;
     }
     if (!registration::CheckRegistrationSetup(env::CurrentEnv.spath)) return std::nullopt;
@@ -171,7 +163,9 @@ void myplugin::OnUpgradeGroup() {
     const std::optional<int> row = RowToUpgrade();
     if (!row) return;
     const PluginRecord record = RecordOf(*row);
-    if (!RunGroupInstall(*this, IDC_MYPLUGIN_LIST, kStatusColumn, *row, record)) return;
+    const install::GroupInstallOutcome outcome = RunGroupInstall(
+        record, CellWriter(*this, IDC_MYPLUGIN_LIST, *row, kStatusColumn), ConfirmOverwrite);
+    if (!install::InstallsRan(outcome)) return;
     ListDeleteAllRows(IDC_MYPLUGIN_LIST);
     RefreshList();
 }
@@ -196,9 +190,9 @@ void myplugin::OnUpgradePlugin() {
 void myplugin::SetEnabled(bool enabled) {
     const std::optional<int> row = SelectedRow();
     if (!row || !registration::CheckRegistrationSetup(env::CurrentEnv.spath)) return;
-    if (!install::SetPluginEnabled(env::CurrentEnv.spath, EntryOf(*row).name, enabled)) return;
+    if (!manager::SetPluginEnabled(env::CurrentEnv.spath, EntryOf(*row).name, enabled)) return;
     ListSetCell(IDC_MYPLUGIN_LIST, *row, kStatusColumn,
-                enabled ? install::kEnabledText : install::kDisabledNowText);
+                enabled ? manager::kEnabledText : manager::kDisabledNowText);
 }
 
 void myplugin::OnEnablePlugin() { SetEnabled(true); }
@@ -209,30 +203,21 @@ void myplugin::OnDeletePlugin() {
     const std::optional<int> row = SelectedRow();
     if (!row) return;
     const std::string name = EntryOf(*row).name;
-    if (!support::AskYesNo(install::DeleteQuestion(name))) return;
+    if (!support::AskYesNo(manager::DeleteQuestion(name))) return;
     const install::RemovalResult result =
-        install::DeletePlugin(env::CurrentEnv.spath, env::CurrentEnv.ppath, name, RecordOf(*row));
+        manager::DeletePlugin(env::CurrentEnv.spath, env::CurrentEnv.ppath, name, RecordOf(*row));
     if (result.outcome == install::RemovalOutcome::Removed) {
-        ListSetCell(IDC_MYPLUGIN_LIST, *row, kStatusColumn, install::kDeletedText);
+        ListSetCell(IDC_MYPLUGIN_LIST, *row, kStatusColumn, manager::kDeletedText);
         return;
     }
-    if (const std::string message = install::DeleteFailureMessage(result); !message.empty())
+    if (const std::string message = manager::DeleteFailureMessage(result); !message.empty())
         support::ShowMessage(message);
 }
 
 void myplugin::OnLikePlugin() {
     const std::optional<int> row = SelectedRow();
     if (!row) return;
-    const int pluginId = RecordOf(*row).plugin_id;
-    if (pluginId <= 0) {
-        support::ShowMessage("暂无法识别该插件");
-        return;
-    }
-    bool liked = false;
-    loading* notice = loading::Show(this);
-    RunWhileBusy([&] { liked = catalog::CatalogApi::Love(pluginId); });
-    loading::Close(notice);
-    if (liked) support::ShowMessage("设置成功");
+    LikePlugin(*this, RecordOf(*row).plugin_id);
 }
 
 void myplugin::OnUpgradeAll() {
@@ -240,29 +225,29 @@ void myplugin::OnUpgradeAll() {
     std::vector<std::string> names;
     const int count = ListRowCount(IDC_MYPLUGIN_LIST);
     for (int row = 0; row < count && static_cast<std::size_t>(row) < ManagerRecords.size(); ++row) {
-        if (ListCell(IDC_MYPLUGIN_LIST, row, kStatusColumn) != install::kUpgradableText) continue;
-        if (!install::IsRecognisedRecord(RecordOf(row))) continue;
+        if (ListCell(IDC_MYPLUGIN_LIST, row, kStatusColumn) != manager::kUpgradableText) continue;
+        if (!manager::IsRecognisedRecord(RecordOf(row))) continue;
         rows.push_back(static_cast<std::size_t>(row));
         names.push_back(DisplayName(static_cast<std::size_t>(row)));
     }
     if (rows.empty()) {
-        support::ShowMessage(install::kNothingToUpgradeMessage);
+        support::ShowMessage(manager::kNothingToUpgradeMessage);
         return;
     }
     if (!registration::CheckRegistrationSetup(env::CurrentEnv.spath)) return;
-    if (!support::AskYesNo(install::UpgradeAllQuestion(names))) return;
+    if (!support::AskYesNo(manager::UpgradeAllQuestion(names))) return;
 
-    install::UpgradeAllSteps steps;
+    manager::UpgradeAllSteps steps;
     steps.setStatus = [this](std::size_t row, const std::string& text) {
         ListSetCell(IDC_MYPLUGIN_LIST, static_cast<int>(row), kStatusColumn, text);
     };
     steps.installPlugin = RunInstallDialog;
     steps.installGroup = UpgradeWholeGroup;
-    const install::UpgradeAllResult result =
-        install::RunUpgradeAll(install::PlanUpgradeAll(rows, ManagerRecords), steps);
+    const manager::UpgradeAllResult result =
+        manager::RunUpgradeAll(manager::PlanUpgradeAll(rows, ManagerRecords), steps);
     ListDeleteAllRows(IDC_MYPLUGIN_LIST);
     RefreshList();
-    support::ShowMessage(install::UpgradeAllSummary(result.upgraded, result.notUpgraded));
+    support::ShowMessage(manager::UpgradeAllSummary(result.upgraded, result.notUpgraded));
 }
 
 }  // namespace ui

@@ -1,9 +1,8 @@
 #pragma once
 
 #include <optional>
-#include <string>
-#include <vector>
 
+#include "manager/rows.h"
 #include "ui/framework/dialog.h"
 
 namespace ui {
@@ -20,7 +19,7 @@ class myplugin : public framework::Dialog {
     // the list; the catalogue requests run with the windows kept painted.
     void RefreshList();
 
-    static constexpr int kStatusColumn = 8;
+    static constexpr int kStatusColumn = static_cast<int>(manager::kManagerStatusColumn);
 
   protected:
     bool OnInitDialog() override;
@@ -45,8 +44,6 @@ class myplugin : public framework::Dialog {
     void FillRows();
     void SetEnabled(bool enabled);
     void ShowIntroPage(bool group);
-
-    std::vector<std::string> m_names;
 };
 
 }  // namespace ui

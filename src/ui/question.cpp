@@ -6,7 +6,7 @@
 #include "env/current_env.h"
 #include "support/message_box.h"
 #include "ui/framework/application.h"
-#include "ui/resource_ids.h"
+#include "ui/templates/resource_ids.h"
 #include "ui/templates/window_templates.h"
 
 namespace ui {

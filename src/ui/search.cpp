@@ -6,21 +6,20 @@
 
 #include "catalog/catalog_api.h"
 #include "env/current_env.h"
-#include "platform/files.h"
 #include "registration/config_pro.h"
 #include "registration/registration_snapshot.h"
 #include "support/message_box.h"
 #include "support/size_text.h"
 #include "ui/about.h"
 #include "ui/exhibition.h"
-#include "ui/framework/application.h"
 #include "ui/install_commands.h"
+#include "ui/like_plugin.h"
 #include "ui/loading.h"
 #include "ui/myplugin.h"
 #include "ui/plugin_list.h"
 #include "ui/question.h"
-#include "ui/resource_ids.h"
 #include "ui/search_results.h"
+#include "ui/templates/resource_ids.h"
 #include "ui/templates/window_templates.h"
 
 namespace ui {
@@ -37,24 +36,6 @@ const ListColumn kColumns[] = {
 };
 
 std::string Decimal(int value) { return std::to_string(value); }
-
-// The registered state can be told only when config.pro exists and so does
-// the first registration file it names (or protk.dat beside it).
-bool CanTellRegistration(const std::string& startDirectory) {
-    const std::string configPro = startDirectory + "config.pro";
-    if (!platform::files::Exists(configPro)) return false;
-    std::string first = registration::GetConfigProValue(configPro, "protkdat");
-    if (first.empty()) first = startDirectory + "protk.dat";
-    return platform::files::Exists(first);
-}
-
-// Runs a catalogue request behind the loading notice, which `owner` owns,
-// keeping the windows painted while it runs.
-void WithLoadingNotice(Dialog& owner, const std::function<void()>& request) {
-    loading* notice = loading::Show(&owner);
-    RunWhileBusy(request);
-    loading::Close(notice);
-}
 
 }  // namespace
 
@@ -86,7 +67,7 @@ void search::RunSearch() {
     const std::string vb = env::CurrentEnv.vb;
     std::vector<PluginRecord> records;
     bool parsed = false;
-    WithLoadingNotice(*this, [&] { parsed = catalog::CatalogApi::Search(key, bit, vb, records); });
+    loading::RunBehind(*this, [&] { parsed = catalog::CatalogApi::Search(key, bit, vb, records); });
     // An answer that could not be read (a failed request) keeps the last results.
     if (parsed) SearchResults = std::move(records);
     if (SearchResults.empty()) {
@@ -109,11 +90,11 @@ std::string search::StatusText(const PluginRecord& record, bool registered) {
 void search::FillResultList() {
     const std::string& startDirectory = env::CurrentEnv.spath;
     std::optional<registration::RegistrationSnapshot> registered;
-    if (CanTellRegistration(startDirectory)) {
-        std::vector<std::string> files;
-        registration::FindRegistrationFiles(startDirectory, files);
+    // The registered state can be told only when the setup test passes.
+    std::vector<std::string> files;
+    if (registration::InspectRegistrationFiles(startDirectory, files) ==
+        registration::RegistrationSetup::Ready)
         registered.emplace(files);
-    }
     ListDeleteAllRows(IDC_RESULT_LIST);
     for (size_t i = 0; i < SearchResults.size(); ++i) {
         const PluginRecord& r = SearchResults[i];
@@ -163,13 +144,7 @@ void search::OnPluginIntro() {
 void search::OnLikePlugin() {
     const std::optional<PluginRecord> record = SelectedRecord();
     if (!record) return;
-    if (record->plugin_id <= 0) {
-        support::ShowMessage("暂无法识别该插件");
-        return;
-    }
-    bool liked = false;
-    WithLoadingNotice(*this, [&] { liked = catalog::CatalogApi::Love(record->plugin_id); });
-    if (liked) support::ShowMessage("设置成功");
+    LikePlugin(*this, record->plugin_id);
 }
 
 // The list is not filled again afterwards: the installed state shows at the
@@ -177,8 +152,10 @@ void search::OnLikePlugin() {
 void search::OnInstallGroup() {
     const std::optional<PluginRecord> record = SelectedRecord();
     if (!record || !registration::CheckRegistrationSetup()) return;
-    RunGroupInstall(*this, IDC_RESULT_LIST, kStatusColumn, ListSelectedRow(IDC_RESULT_LIST),
-                    *record);
+    RunGroupInstall(
+        *record,
+        CellWriter(*this, IDC_RESULT_LIST, ListSelectedRow(IDC_RESULT_LIST), kStatusColumn),
+        ConfirmOverwrite);
 }
 
 void search::OnInstallPlugin() {

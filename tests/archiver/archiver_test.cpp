@@ -121,6 +121,24 @@ TEST(Archiver, RefusesEveryEntryThatWouldLandOutsideTheFolder) {
     }
 }
 
+// Entries named like Windows devices are refused as well: on Windows, opening
+// them opens the device. The rest is extracted, and the exit code says that not
+// everything was.
+TEST(Archiver, RefusesEntriesNamedLikeWindowsDevices) {
+    for (Format format : {Format::ZipGbk, Format::Tar}) {
+        SCOPED_TRACE(archivertest::FormatName(format));
+        TempDir temp;
+        const fs::path folder = temp / "out";
+        archivertest::WriteArchive(
+            temp / "a.bin", format,
+            {archivertest::File("good.txt", "good"), archivertest::File("CON", "con"),
+             archivertest::File("plug/nul.txt", "nul"), archivertest::File("com1.dll", "com"),
+             archivertest::File("plug/Lpt3 .txt", "lpt"), archivertest::File("plug/ok.txt", "ok")});
+        EXPECT_EQ(RunArchiver(temp / "a.bin", folder), 1);
+        EXPECT_EQ(FilesBelow(folder), (std::vector<std::string>{"good.txt", "plug/ok.txt"}));
+    }
+}
+
 // Every link below `root`, as relative '/' paths.
 std::vector<std::string> LinksBelow(const fs::path& root) {
     std::vector<std::string> links;

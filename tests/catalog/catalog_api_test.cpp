@@ -60,7 +60,10 @@ TEST_F(Catalog, EveryMethodSendsItsFieldsInOrderWithTheFixedQuery) {
     PluginRecordList records;
     const MethodCase cases[] = {
         {"GetInstanceByID",
-         [] { api::GetInstanceByID(101001, "dll", 32, "Creo4.0"); },
+         [] {
+             PluginRecord record;
+             api::GetInstanceByID(101001, "dll", 32, "Creo4.0", record);
+         },
          {{"method", "GetInstanceByID"},
           {"instance_bit", "32"},
           {"instance_creoversion", "Creo4.0"},
@@ -177,15 +180,33 @@ TEST_F(Catalog, GroupsAndInstances) {
     // An installed old version learns of the newest one.
     const catalogdemo::Instance* old = catalogdemo::FindInstance(101, "1.0.0", "Creo7.0", 64);
     ASSERT_NE(old, nullptr);
-    const PluginRecord newest = api::GetInstanceByID(old->id, "DLL", 64, "Creo7.0");
+    PluginRecord newest;
+    EXPECT_EQ(api::GetInstanceByID(old->id, "DLL", 64, "Creo7.0", newest), api::Lookup::Found);
     EXPECT_EQ(newest.version_no, "1.2.0");
     EXPECT_EQ(newest.instance_id, catalogdemo::FindInstance(101, "1.2.0", "Creo7.0", 64)->id);
-    EXPECT_EQ(api::GetInstanceByID(old->id, "java", 64, "Creo7.0"), PluginRecord());
+    EXPECT_EQ(api::GetInstanceByID(old->id, "java", 64, "Creo7.0", newest), api::Lookup::NotFound);
+    EXPECT_EQ(newest, PluginRecord());
+}
+
+TEST_F(Catalog, NoGroupOrInstanceIsToldFromAFailedRequest) {
+    Misbehave("GetInstanceByID", 500);
+    Misbehave("GetQunByID", 500);
+    const catalogdemo::Instance* old = catalogdemo::FindInstance(101, "1.0.0", "Creo7.0", 64);
+    PluginRecord record;
+    record.plugin_id = 7;
+    EXPECT_EQ(api::GetInstanceByID(old->id, "DLL", 64, "Creo7.0", record), api::Lookup::Failed);
+    EXPECT_EQ(record, PluginRecord());
+    PluginRecordList records(1);
+    EXPECT_FALSE(api::GetQunByID(2, 64, "Creo7.0", records));
+    EXPECT_TRUE(records.empty());
+    EXPECT_EQ(messages.size(), 2u) << "each failure told by the catalogue layer";
 }
 
 TEST_F(Catalog, GetInstanceByIDWithoutAnIdSendsNothing) {
     for (int id : {0, -5}) {
-        const PluginRecord record = api::GetInstanceByID(id, "dll", 64, "Creo7.0");
+        PluginRecord record;
+        record.plugin_id = 3;
+        EXPECT_EQ(api::GetInstanceByID(id, "dll", 64, "Creo7.0", record), api::Lookup::NotFound);
         EXPECT_EQ(record.qun_id, 0);
         EXPECT_EQ(record.plugin_id, 0);
         EXPECT_EQ(record.instance_id, 0);

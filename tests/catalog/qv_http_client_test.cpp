@@ -2,7 +2,6 @@
 
 #include "catalog/catalog_api.h"
 #include "catalog/catalog_test_env.h"
-#include "platform/files.h"
 #include "testsupport/free_port.h"
 #include "testsupport/wine.h"
 
@@ -134,12 +133,9 @@ TEST_F(HttpClient, AnAnswerThatIsNoHtmlIsStoredInATemporaryFileUntilTheClientGoe
         Prepare(client);
         ASSERT_TRUE(client.Request()) << client.GetError();
         EXPECT_EQ(client.GetResponse(), "");
-        EXPECT_DOUBLE_EQ(client.GetProgress(), 1.0);
         const std::vector<std::filesystem::path> files = TempFiles();
         ASSERT_EQ(files.size(), 1u);
         EXPECT_EQ(testsupport::ReadHostFile(files[0]), "[1,2,3]");
-        EXPECT_EQ(platform::files::ToHostPath(client.GetDownloadFile()),
-                  testsupport::Utf8(files[0]));
     }
     EXPECT_TRUE(TempFiles().empty());
 }
@@ -160,6 +156,21 @@ TEST_F(HttpClient, ARefusedConnectionIsAConnectionError) {
     EXPECT_FALSE(client.Request());
     EXPECT_EQ(client.GetError(), "服务器连接错误！\r\n12029");
     EXPECT_EQ(client.GetStatusCode(), 0u);
+}
+
+TEST_F(HttpClient, AUrlThatIsNoRequestsUrlSendsNothing) {
+    const std::string host = server.host();  // "127.0.0.1:<port>"
+    const std::string urls[] = {"http://" + host + "x/api/", "http://" + host + " /api/",
+                                "http://127.0.0.1:0/api/", "https://" + host + "/api/",
+                                "http:///api/"};
+    for (const std::string& url : urls) {
+        QvHttpClient client;
+        client.SetUrl(url);
+        client.AddFormParam("method", "search");
+        EXPECT_FALSE(client.Request()) << url;
+        EXPECT_EQ(client.GetError(), "服务器连接错误！\r\n12005") << url;
+    }
+    EXPECT_TRUE(server.Requests().empty());
 }
 
 TEST_F(HttpClient, AConnectionDroppedMidBodyIsAFailureNotAShortAnswer) {

@@ -38,6 +38,10 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{R"([{"plugin_desc":"\ud83d\ude00!"}])", "?!"},   // a pair, not in GBK
         DecodeCase{R"([{"plugin_desc":"测量助手"}])", "测量助手"},  // raw text, not escaped
         DecodeCase{R"([{"plugin_desc":"\u0e01"}])", "?"},
+        DecodeCase{R"([{"plugin_desc":"\u00e9"}])", "\xA8\xA6"},  // é, which GBK has
+        DecodeCase{R"([{"plugin_desc":"中\u6587"}])", "中文"},    // raw text, then an escape
+        // 昞 (95 5C) then "u4e2d": the second byte of a character starts no escape.
+        DecodeCase{"[{\"plugin_desc\":\"\x95\x5Cu4e2d\"}]", "\x95\x5Cu4e2d"},
         DecodeCase{R"([{"plugin_desc":"\u20ac"}])", "\x80"}));  // the euro sign of code page 936
 
 TEST(ReadRecordsShapes, RootsAndElementsOfOtherKinds) {
@@ -76,6 +80,18 @@ TEST(ReadRecordsShapes, ElementsKeepTheirOrder) {
     EXPECT_EQ(records[0].plugin_id, 3);
     EXPECT_EQ(records[1].plugin_id, 1);
     EXPECT_EQ(records[2].plugin_id, 2);
+}
+
+// The GetCreoVersion answer, read without a server: last object first, GBK
+// texts, each a C string.
+TEST(ReadCreoVersions, ReadsTheNamesLastObjectFirst) {
+    const std::pair<std::string, std::vector<std::string>> cases[] = {
+        {R"([{"creoversion_name":"Creo7.0"},{"creoversion_name":"\u6d4b"}])", {"测", "Creo7.0"}},
+        {R"([{"creoversion_name":"A\u0000B"},{"creoversion_name":1},"C"])", {"A"}},
+        {R"({"creoversion_name":"A"})", {}},
+        {"[", {}},
+    };
+    for (const auto& [answer, names] : cases) EXPECT_EQ(api::ReadCreoVersions(answer), names);
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ TEST(EnvList, WithoutEnvironmentsOneNewCurrentOneIsMadeOfTheMachinesBitness) {
     EnvList list;
     list.Open({}, k64);
     EXPECT_EQ(list.TabTexts(), Texts{"环境1(当前)"});
-    ASSERT_EQ(list.Count(), 1u);
+    ASSERT_EQ(list.Entries().size(), 1u);
     EXPECT_EQ(list.Selected().name, "环境1");
     EXPECT_EQ(list.Selected().bit, 64);
     EXPECT_EQ(list.Selected().iscurr, 1);
@@ -132,7 +132,7 @@ TEST(EnvList, DeletingSelectsTheTabBeforeAndPassesTheMarkerOn) {
     EXPECT_EQ(list.SelectedIndex(), 0u);
     // The last one stays.
     EXPECT_FALSE(list.Delete());
-    EXPECT_EQ(list.Count(), 1u);
+    EXPECT_EQ(list.Entries().size(), 1u);
 }
 
 TEST(EnvList, SetCurrentMovesTheMarkerAndTheOnlyFlag) {

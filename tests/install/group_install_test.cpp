@@ -46,6 +46,7 @@ struct WindowStandIn {
 };
 
 using Names = std::vector<std::string>;
+using Outcome = install::GroupInstallOutcome;
 
 TEST(GroupInstall, RegisteredPluginAnsweredNoIsSkipped) {
     installtest::StartFolder start;
@@ -54,7 +55,7 @@ TEST(GroupInstall, RegisteredPluginAnsweredNoIsSkipped) {
 
     EXPECT_EQ(install::InstallGroupRecords({Record("a"), Record("b"), Record("c")}, start.spath,
                                            window.Steps()),
-              "安装完毕");
+              Outcome::Installed);
     EXPECT_EQ(window.overwriteQuestions, Names{"b"});
     EXPECT_EQ(window.installs, (Names{"a", "c"}));
     EXPECT_TRUE(window.statusTexts.empty());
@@ -67,7 +68,7 @@ TEST(GroupInstall, RegisteredPluginAnsweredYesIsInstalled) {
     window.overwrite = true;
 
     EXPECT_EQ(install::InstallGroupRecords({Record("a"), Record("b")}, start.spath, window.Steps()),
-              "安装完毕");
+              Outcome::Installed);
     EXPECT_EQ(window.installs, (Names{"a", "b"}));
 }
 
@@ -80,7 +81,7 @@ TEST(GroupInstall, FirstUnsuccessfulInstallEndsTheRun) {
 
         EXPECT_EQ(install::InstallGroupRecords({Record("a"), Record("b"), Record("c")}, start.spath,
                                                window.Steps()),
-                  "取消安装")
+                  Outcome::Cancelled)
             << failing;
         EXPECT_EQ(window.installs.back(), failing);
         EXPECT_EQ(window.installs.size(), failing == "a" ? 1u : 2u);
@@ -100,7 +101,7 @@ TEST(GroupInstall, PluginInstalledEarlierInTheRunCountsAsRegistered) {
 TEST(GroupInstall, EmptyGroupIsAllInstalled) {
     installtest::StartFolder start;
     WindowStandIn window(start);
-    EXPECT_EQ(install::InstallGroupRecords({}, start.spath, window.Steps()), "安装完毕");
+    EXPECT_EQ(install::InstallGroupRecords({}, start.spath, window.Steps()), Outcome::Installed);
 }
 
 class GroupInstallFromCatalogue : public CatalogTest {
@@ -123,7 +124,7 @@ class GroupInstallFromCatalogue : public CatalogTest {
 };
 
 TEST_F(GroupInstallFromCatalogue, InstallsTheGroupsRecordsInAnswerOrder) {
-    EXPECT_EQ(install::InstallGroup(RowRecord(2), environment, window.Steps()), "安装完毕");
+    EXPECT_EQ(install::InstallGroup(RowRecord(2), environment, window.Steps()), Outcome::Installed);
 
     EXPECT_EQ(window.installs, (Names{"moldbase", "ejector", "cooling"}));
     EXPECT_EQ(window.statusTexts, (Names{"正在安装", "安装完毕"}));
@@ -137,21 +138,23 @@ TEST_F(GroupInstallFromCatalogue, InstallsTheGroupsRecordsInAnswerOrder) {
 TEST_F(GroupInstallFromCatalogue, CancelWritesItsFinalText) {
     window.failing = {"moldbase"};
 
-    EXPECT_EQ(install::InstallGroup(RowRecord(2), environment, window.Steps()), "取消安装");
+    EXPECT_EQ(install::InstallGroup(RowRecord(2), environment, window.Steps()), Outcome::Cancelled);
 
     EXPECT_EQ(window.installs, Names{"moldbase"});
     EXPECT_EQ(window.statusTexts, (Names{"正在安装", "取消安装"}));
 }
 
-TEST_F(GroupInstallFromCatalogue, NoRecordsLeaveTheStatusInstalling) {
-    EXPECT_EQ(install::InstallGroup(RowRecord(99), environment, window.Steps()), std::nullopt);
+TEST_F(GroupInstallFromCatalogue, NoRecordsOrAFailedRequestLeaveTheStatusInstalling) {
+    EXPECT_EQ(install::InstallGroup(RowRecord(99), environment, window.Steps()),
+              Outcome::NoRecords);
     EXPECT_TRUE(messages.empty());
 
     catalogtest::Misbehaviour failing;
     failing.target = "GetQunByID";
     failing.status = 500;
     server.Misbehave(failing);
-    EXPECT_EQ(install::InstallGroup(RowRecord(2), environment, window.Steps()), std::nullopt);
+    EXPECT_EQ(install::InstallGroup(RowRecord(2), environment, window.Steps()),
+              Outcome::RequestFailed);
     ASSERT_EQ(messages.size(), 1u);  // the catalogue's own "error %d : %s"
     EXPECT_EQ(messages.front().rfind("error 500 : ", 0), 0u) << messages.front();
 

@@ -30,6 +30,21 @@ TEST(InstallPaths, SafeFolderNames) {
                                                                            // its second byte
         EXPECT_FALSE(install::IsSafeFolderName(name)) << name;
     }
+    // Bytes that are no GBK character read as '?', which no name may hold.
+    for (const char* name : {"a\x81", "\xFF",
+                             "a\xFF"
+                             "b"})
+        EXPECT_FALSE(install::IsSafeFolderName(name)) << name;
+}
+
+// The rule behind both the folder names and every name in a registration
+// file's paths.
+TEST(InstallPaths, UsableNamesInUtf16) {
+    for (const char16_t* name : {u"tools", u"测量", u"a.b", u"..a", u"v1.0 beta", u"\u00e9"})
+        EXPECT_TRUE(install::IsUsableName(name));
+    for (const char16_t* name : {u"", u".", u"..", u" . ", u"a\\b", u"a/b", u"C:", u"a*", u"a?",
+                                 u"a\"b", u"a<", u"a>", u"a|b", u"a\tb", u"\u007f", u"a\u001fb"})
+        EXPECT_FALSE(install::IsUsableName(name));
 }
 
 }  // namespace

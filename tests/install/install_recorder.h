@@ -14,7 +14,7 @@ namespace installtest {
 // worker, in order, from whichever thread it comes.
 class InstallRecorder : public install::InstallReporter {
   public:
-    enum class Kind { Phase, Percent, Progress, Detail, Log, Message, Done, Aborted };
+    enum class Kind { Phase, Percent, Progress, Detail, Log, Message };
     struct Call {
         Kind kind;
         std::string text;  // Progress: the position as text
@@ -41,8 +41,6 @@ class InstallRecorder : public install::InstallReporter {
     void SetDetail(const std::string& text) override { Record({Kind::Detail, text}); }
     void AppendLog(const std::string& text) override { Record({Kind::Log, text}); }
     void ShowMessage(const std::string& text) override { Record({Kind::Message, text}); }
-    void Done() override { Record({Kind::Done, {}}); }
-    void Aborted() override { Record({Kind::Aborted, {}}); }
 
   private:
     void Record(Call call);
@@ -106,10 +104,6 @@ inline std::string KindName(InstallRecorder::Kind kind) {
             return "Log";
         case Kind::Message:
             return "Message";
-        case Kind::Done:
-            return "Done";
-        case Kind::Aborted:
-            return "Aborted";
     }
     return "?";
 }

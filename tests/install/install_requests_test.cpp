@@ -38,18 +38,10 @@ TEST(InstallRequests, QuestionsNameTheGroupByDescriptionAndThePluginByName) {
     EXPECT_EQ(install::OverwriteQuestion(record), "插件“qvmeasure”已经存在。\r\n是否覆盖？");
 }
 
-TEST(InstallRequests, WholeGroupAndRecognisedRules) {
+TEST(InstallRequests, WholeGroupRule) {
     EXPECT_FALSE(install::MustInstallWholeGroup(Record("a", 0)));
     EXPECT_TRUE(install::MustInstallWholeGroup(Record("a", 1)));
     EXPECT_TRUE(install::MustInstallWholeGroup(Record("a", -1)));
-
-    catalog::PluginRecord record = Record("a");
-    for (int id : {0, -3}) {
-        record.plugin_id = id;
-        EXPECT_FALSE(install::IsRecognisedRecord(record)) << id;
-    }
-    record.plugin_id = 1;
-    EXPECT_TRUE(install::IsRecognisedRecord(record));
 }
 
 TEST(InstallRequests, SinglePluginChoiceAsksOnlyWhatApplies) {

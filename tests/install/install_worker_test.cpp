@@ -71,7 +71,6 @@ TEST_F(InstallWorkerTest, FullInstallUnpacksAndRegisters) {
         {Kind::Phase, "该插件安装完毕"},
         {Kind::Log, "\r\n该插件安装完毕"},
         {Kind::Progress, "100"},
-        {Kind::Done, ""},
     };
     EXPECT_EQ(WithoutRunningReports(recorder.Calls()), expected) << Dump();
 
@@ -133,9 +132,8 @@ TEST_F(InstallWorkerTest, CancelBeforeTheFirstBlockKeepsNothing) {
     EXPECT_EQ(RunWorker(), InstallOutcome::Aborted) << Dump();
 
     const auto calls = recorder.Calls();
-    ASSERT_GE(calls.size(), 2u);
-    EXPECT_EQ(calls[calls.size() - 2], (InstallRecorder::Call{Kind::Detail, "下载已取消！"}));
-    EXPECT_EQ(calls.back().kind, Kind::Aborted);
+    ASSERT_GE(calls.size(), 1u);
+    EXPECT_EQ(calls.back(), (InstallRecorder::Call{Kind::Detail, "下载已取消！"}));
     EXPECT_FALSE(recorder.Has(Kind::Message));
     EXPECT_TRUE(TempFiles().empty());
     EXPECT_FALSE(fs::exists(InstallFolder()));
@@ -168,7 +166,7 @@ TEST_F(InstallWorkerTest, CancelAfterTheLastBlockIsNotNoticed) {
 
     EXPECT_EQ(RunWorker(), InstallOutcome::Installed) << Dump();
 
-    EXPECT_EQ(recorder.Calls().back().kind, Kind::Done);
+    EXPECT_EQ(recorder.Calls().back(), (InstallRecorder::Call{Kind::Progress, "100"}));
     EXPECT_EQ(ReadHostFile(work / "start/qvxreg.dat"), ExpectedBlock());
 }
 
@@ -197,12 +195,11 @@ TEST_F(InstallWorkerTest, DroppedConnectionAbortsWithoutAPartialFile) {
     EXPECT_EQ(RunWorker(), InstallOutcome::Aborted) << Dump();
 
     const auto calls = recorder.Calls();
-    ASSERT_GE(calls.size(), 3u);
+    ASSERT_GE(calls.size(), 2u);
     // The detail line gets the system's text first, then the message shows.
-    EXPECT_EQ(calls[calls.size() - 3].kind, Kind::Detail);
-    EXPECT_FALSE(calls[calls.size() - 3].text.empty());
-    EXPECT_EQ(calls[calls.size() - 2], (InstallRecorder::Call{Kind::Message, "文件下载发生异常"}));
-    EXPECT_EQ(calls.back().kind, Kind::Aborted);
+    EXPECT_EQ(calls[calls.size() - 2].kind, Kind::Detail);
+    EXPECT_FALSE(calls[calls.size() - 2].text.empty());
+    EXPECT_EQ(calls.back(), (InstallRecorder::Call{Kind::Message, "文件下载发生异常"}));
     EXPECT_TRUE(TempFiles().empty());
     EXPECT_FALSE(fs::exists(InstallFolder()));
 }
@@ -246,12 +243,15 @@ TEST_F(InstallWorkerTest, FiguresCatchUpWhileTheServerStalls) {
     const std::string detail = "KB/s  128KB/256KB";
     const std::string percent = "45%";  // 10 + 50 * 0.7
 
-    std::thread worker(
-        [&] { install::InstallWorker(record, environment, recorder, cancelRequested); });
+    std::atomic<bool> ended = false;
+    std::thread worker([&] {
+        install::InstallWorker(record, environment, recorder, cancelRequested);
+        ended = true;
+    });
     // The figures read first, the file's size after them: a report made only
     // once more had been written would never match a file still at the stall.
     bool caughtUp = false;
-    while (!caughtUp && !recorder.Has(Kind::Done) && !recorder.Has(Kind::Aborted)) {
+    while (!caughtUp && !ended) {
         const auto details = recorder.Texts(Kind::Detail);
         const auto percents = recorder.Texts(Kind::Percent);
         const auto files = TempFiles();
@@ -295,11 +295,8 @@ TEST_F(InstallWorkerTest, RefusedArchiveEntryRegistersNothing) {
 
     EXPECT_EQ(RunWorker(), InstallOutcome::Aborted) << Dump();
 
-    const auto calls = recorder.Calls();
-    ASSERT_GE(calls.size(), 2u);
-    EXPECT_EQ(calls[calls.size() - 2],
+    EXPECT_EQ(recorder.Calls().back(),
               (InstallRecorder::Call{Kind::Message, "更新失败:解压缩调用失败！"}));
-    EXPECT_EQ(calls.back().kind, Kind::Aborted);
     EXPECT_FALSE(fs::exists(InstallFolder().parent_path() / "evil.txt"));
     EXPECT_EQ(ReadHostFile(work / "start/qvxreg.dat"), "");
     EXPECT_TRUE(TempFiles().empty());

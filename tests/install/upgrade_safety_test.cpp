@@ -150,7 +150,7 @@ class FailedInstall : public installtest::InstallWorkerTest,
 
     void ExpectNotInstalled(InstallOutcome outcome) {
         EXPECT_NE(outcome, InstallOutcome::Installed) << Dump();
-        EXPECT_FALSE(recorder.Has(InstallRecorder::Kind::Done)) << Dump();
+        EXPECT_FALSE(recorder.Has(InstallRecorder::Kind::Phase, "该插件安装完毕")) << Dump();
         EXPECT_TRUE(TempFiles().empty());
     }
 

@@ -139,15 +139,14 @@ class InstallWorkerTest : public CatalogTest {
         return outcome;
     }
 
-    // Runs the worker, which must stop with one message holding `part` and
-    // then end as aborted, nothing else reported.
+    // Runs the worker, which must end as aborted after one message holding
+    // `part`, nothing else reported.
     void ExpectStopWithMessage(const std::string& part) {
         EXPECT_EQ(RunWorker(), InstallOutcome::Aborted) << Dump();
         const auto calls = recorder.Calls();
-        ASSERT_EQ(calls.size(), 2u) << Dump();
+        ASSERT_EQ(calls.size(), 1u) << Dump();
         EXPECT_EQ(calls[0].kind, InstallRecorder::Kind::Message);
         EXPECT_NE(calls[0].text.find(part), std::string::npos) << Dump();
-        EXPECT_EQ(calls[1].kind, InstallRecorder::Kind::Aborted);
     }
 
     fs::path InstallFolder() const {

@@ -47,13 +47,21 @@ TEST_F(Profile, UnicodeFilesWithAByteOrderMarkAreReadAsGbk) {
     EXPECT_EQ(ReadProfileString(Write("\xEF\xBB\xBF[PROXY]\nUSER=" + U8(u8"张三") + "\n"), "PROXY",
                                 "USER", "", 64),
               "张三");
-    const std::u16string text = u"[PROXY]\r\nUSER=李四\r\n";
-    std::string bytes = "\xFF\xFE";
-    for (char16_t unit : text) {
-        bytes += static_cast<char>(unit & 0xFF);
-        bytes += static_cast<char>(unit >> 8);
+    // UTF-16 in either byte order, as Windows reads it: FF FE is little, FE FF
+    // big endian.
+    const std::u16string text = u"[PROXY]\r\nADDR=代理\r\nUSER=李四\r\n";
+    for (const bool bigEndian : {false, true}) {
+        std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+        for (char16_t unit : text) {
+            const char high = static_cast<char>(unit >> 8);
+            const char low = static_cast<char>(unit & 0xFF);
+            bytes += bigEndian ? high : low;
+            bytes += bigEndian ? low : high;
+        }
+        const std::string ini = Write(bytes);
+        EXPECT_EQ(ReadProfileString(ini, "PROXY", "USER", "", 64), "李四") << bigEndian;
+        EXPECT_EQ(ReadProfileString(ini, "PROXY", "ADDR", "", 260), "代理") << bigEndian;
     }
-    EXPECT_EQ(ReadProfileString(Write(bytes), "PROXY", "USER", "", 64), "李四");
 }
 
 }  // namespace

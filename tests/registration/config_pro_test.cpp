@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "env/current_env.h"
+#include "registration/reader_open_count.h"
 #include "registration_test_support.h"
 
 namespace registration {
@@ -154,6 +155,42 @@ TEST_F(ConfigPro, SetupCheckTellsWhichFileIsMissing) {
     env::CurrentEnv = saved;
     EXPECT_TRUE(messages.empty());
     EXPECT_TRUE(HostExists("protk.dat"));
+}
+
+TEST_F(ConfigPro, OneReadingGivesTheSetupTestAndTheFileList) {
+    struct Case {
+        const char* what;
+        const char* configPro;  // none: no config.pro; "<dir>" stands for the start directory
+        bool firstExists;
+    };
+    const Case cases[] = {
+        {"no config.pro", nullptr, false},
+        {"first file missing", "protkdat <dir>a.dat\r\nprotkdat <dir>b.dat", false},
+        {"ready", "protkdat <dir>a.dat\r\nprotkdat <dir>b.dat", true},
+        {"empty value: protk.dat beside it", "protkdat \r\nprotkdat <dir>b.dat", true},
+        {"no protkdat line", "search_path x", true},
+    };
+    for (const Case& c : cases) {
+        for (const char* name : {"config.pro", "a.dat", "protk.dat"})
+            std::filesystem::remove(dir / name);
+        if (c.configPro) {
+            std::string text = c.configPro;
+            for (auto at = text.find("<dir>"); at != std::string::npos; at = text.find("<dir>"))
+                text.replace(at, 5, Folder());
+            Write("config.pro", text);
+        }
+        if (c.firstExists) Write("a.dat", "");
+
+        const auto before = ReaderOpenCount();
+        Files files = {"stale"};
+        const RegistrationSetup setup = InspectRegistrationFiles(Folder(), files);
+        EXPECT_LE(ReaderOpenCount() - before, 1u) << c.what;
+
+        EXPECT_EQ(setup, InspectRegistrationSetup(Folder())) << c.what;
+        Files separately;
+        if (setup == RegistrationSetup::Ready) FindRegistrationFiles(Folder(), separately);
+        EXPECT_EQ(files, separately) << c.what;
+    }
 }
 
 }  // namespace

@@ -277,6 +277,56 @@ TEST_F(RegistrationEdits, UtfFilesWithCharactersGbkLacksKeepTheirEncoding) {
     }
 }
 
+// A rewrite is ANSI without a mark, and ANSI has none: text whose first bytes
+// are those of a mark (EF BB BF, FF FE, FE FF) would read back in that
+// encoding and lose its lines. Such a file keeps a blank line in front, so it
+// reads back as ANSI with every line it was written with.
+TEST_F(RegistrationEdits, ARewrittenFileNeverBeginsWithTheBytesOfAByteOrderMark) {
+    struct Case {
+        const char* what;
+        std::string before;
+        std::function<bool()> edit;
+        std::string after;
+        const char* block;  // a block the file holds afterwards
+    };
+    const auto append = [&] { return RF::ReplaceBlock(Win("r.dat"), "x", "NAME x\r\nEND", true); };
+    const auto disable = [&] {
+        return RF::SetBlockValue(Win("r.dat"), "b", "DELAY_START ", "TRUE");
+    };
+    const std::string nuls(9, '\0');
+    const Case cases[] = {
+        {"a blank line, then FF FE", "\n\xFF\xFE", append, "\r\n\xFF\xFE\r\nNAME x\r\nEND", "x"},
+        {"a blank line, then FE FF", "\r\n\xFE\xFF!", append, "\r\n\xFE\xFF!\r\nNAME x\r\nEND",
+         "x"},
+        {"blank lines, then EF BB BF", "\n\r\n\xEF\xBB\xBF\xA1\xA1", append,
+         "\r\n\xEF\xBB\xBF\xA1\xA1\r\nNAME x\r\nEND", "x"},
+        {"a line of NULs, then FF FE", nuls + "\r\n\xFF\xFE\r\nNAME b\r\nEND", disable,
+         nuls + "\r\n\xFF\xFE\r\nNAME b\r\nDELAY_START\tTRUE\r\nEND", "b"},
+        {"the first block removed before FF FE", "NAME a\r\nEND\r\n\xFF\xFE\r\nNAME b\r\nEND",
+         [&] { return RF::RemoveBlock(Win("r.dat"), "a"); }, "\r\n\xFF\xFE\r\nNAME b\r\nEND", "b"},
+        // 锘俊 is EF BB BF A1 in GBK (a UTF-8 mark misread), here the first
+        // text of a UTF-8 file whose every character GBK holds: it becomes ANSI.
+        {"UTF-8 whose first text is 锘俊", "\xEF\xBB\xBF" + U8(u8"锘俊\nNAME b\nEND"), disable,
+         "\r\n锘俊\r\nNAME b\r\nDELAY_START\tTRUE\r\nEND", "b"},
+        {"a block beginning with FF FE replacing the first one", "NAME x\r\nEND",
+         [&] { return RF::ReplaceBlock(Win("r.dat"), "x", "\xFF\xFE\r\nNAME x\r\nEND", false); },
+         "\r\n\xFF\xFE\r\nNAME x\r\nEND", "x"},
+        {"a new file", "",
+         [&] {
+             std::filesystem::remove(dir / "r.dat");
+             return RF::ReplaceBlock(Win("r.dat"), "x", "\xFF\xFE\r\nNAME x", true);
+         },
+         "\r\n\xFF\xFE\r\nNAME x", "x"},
+    };
+    for (const Case& c : cases) {
+        Write("r.dat", c.before);
+        EXPECT_TRUE(c.edit()) << c.what;
+        EXPECT_EQ(Read("r.dat"), c.after) << c.what;
+        EXPECT_EQ(DetectFileEncoding(Win("r.dat")), FileEncoding::Ansi) << c.what;
+        EXPECT_TRUE(RF::HasBlock(Win("r.dat"), c.block)) << c.what;
+    }
+}
+
 TEST_F(RegistrationEdits, AFileThatCannotBeReadIsNeverReplaced) {
     // A registration file that exists but fails to read looks empty to the
     // readers; appending to it must not replace it by the block alone.

@@ -167,6 +167,22 @@ TEST_F(EncodedReader, TheSameTextReadsAlikeInEveryEncoding) {
     }
 }
 
+// Lines, characters and CR LF pairs split between two reads of the file come
+// back whole, however small the reads.
+TEST_F(EncodedReader, EveryReadSizeGivesTheSameLines) {
+    const std::string text = "!注释\r\nNAME 插件\r\r\n\nSTARTUP\tdll\rx\r\nEND";
+    const Lines expected = {"!注释", "NAME 插件\r", "", "STARTUP\tdll\rx", "END"};
+    for (FileEncoding encoding :
+         {FileEncoding::Ansi, FileEncoding::Utf8, FileEncoding::Utf16LE, FileEncoding::Utf16BE}) {
+        for (const std::size_t chunk : {1, 2, 3, 4, 5, 7}) {
+            SetReadChunkForTesting(chunk);
+            EXPECT_EQ(ReadLines(EncodeText(text, encoding), encoding), expected)
+                << static_cast<int>(encoding) << ", reads of " << chunk;
+        }
+    }
+    SetReadChunkForTesting(0);
+}
+
 TEST_F(EncodedReader, AFileThatCannotBeOpenedYieldsNothingSilently) {
     std::filesystem::create_directory(dir / "folder");
     for (const char* name : {"missing.txt", "folder"}) {

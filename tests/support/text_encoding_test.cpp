@@ -46,46 +46,6 @@ TEST(TextEncoding, Utf8ThatIsNotValidOrNotInGbkBecomesQuestionMarks) {
     }
 }
 
-TEST(TextEncoding, UnescapeUnicodeDecodesFourAndTwoDigitEscapes) {
-    struct Case {
-        std::string in;
-        std::string out;
-    };
-    const Case cases[] = {
-        {R"({"a":"\u4e2d\u6587"})", R"({"a":"中文"})"},
-        {R"(\U4E2D\u6587)", "中文"},  // capital U, capital digits
-        {R"(\u41z)", "Az"},           // two digits, four bytes consumed
-        {R"(\u414)", "A4"},           // a third digit is not taken
-        {R"(\u4z)", R"(\u4z)"},       // one digit: copied
-        {R"(\u)", R"(\u)"},
-        {"\\", "\\"},
-        {R"("\u0022")", R"(""")"},  // no longer JSON afterwards
-        {R"("\u005c")", R"("\")"},
-        {R"(a\n\"\\b)", R"(a\n\"\\b)"},  // other escapes stay
-        {R"(\\u4e2d)", R"(\中)"},        // not JSON-aware
-        {R"(\u00e9)", "\xA8\xA6"},
-        {R"(\ud83d\ude00)", "?"},  // a pair of units GBK lacks
-        {R"(\u20ac)", "\x80"},
-        {"", ""},
-    };
-    for (const Case& c : cases) EXPECT_EQ(support::UnescapeUnicode(c.in), c.out) << c.in;
-}
-
-TEST(TextEncoding, UnescapeUnicodeCopiesGbkBytesUnchanged) {
-    struct Case {
-        std::string in;
-        std::string out;
-    };
-    const Case cases[] = {
-        {R"(中\u6587)", "中文"},
-        {"\x95\x5Cu4e2d", "\x95\x5Cu4e2d"},  // 昞 then "u4e2d": its 0x5C starts no escape
-        {"\xFF\\u0041\x81",
-         "\xFF"
-         "A\x81"},  // bytes that form no GBK character
-    };
-    for (const Case& c : cases) EXPECT_EQ(support::UnescapeUnicode(c.in), c.out) << c.in;
-}
-
 TEST(TextEncoding, WideToAnsiUsesQuestionMarksForWhatGbkLacks) {
     EXPECT_EQ(support::WideToAnsi(u"中A"), "中A");
     EXPECT_EQ(support::WideToAnsi(u"a\U0001F600b"), "a?b");

@@ -5,12 +5,12 @@
 
 #include "app/app_seams.h"
 #include "app/startup.h"
-#include "app/windows/install_windows.h"
+#include "app/wiring/install_windows.h"
 #include "env/env_store.h"
 #include "platform/process_snapshot.h"
 #include "platform/processor.h"
 #include "ui/env.h"
-#include "ui/resource_ids.h"
+#include "ui/templates/resource_ids.h"
 #include "window_test.h"
 
 namespace {

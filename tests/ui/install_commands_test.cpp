@@ -9,8 +9,8 @@
 
 #include "install_test.h"
 #include "ui/installplugin.h"
-#include "ui/resource_ids.h"
 #include "ui/search.h"
+#include "ui/templates/resource_ids.h"
 
 namespace {
 

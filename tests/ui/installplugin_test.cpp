@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "install_test.h"
-#include "ui/resource_ids.h"
+#include "ui/templates/resource_ids.h"
 
 namespace {
 

@@ -13,12 +13,13 @@
 #include "install/folder_checksums.h"
 #include "install_test.h"
 #include "platform/codepage.h"
+#include "registration/reader_open_count.h"
 #include "registration/registration_file.h"
 #include "support/size_text.h"
 #include "testsupport/free_port.h"
 #include "ui/manager_results.h"
-#include "ui/resource_ids.h"
 #include "ui/search.h"
+#include "ui/templates/resource_ids.h"
 
 namespace {
 
@@ -161,6 +162,21 @@ TEST_F(Manager, MissingSetupIsToldInTheManagersWords) {
     Run([&](RobotDialog& d) { d.CloseBox(); });
     EXPECT_EQ(robot.MessageTexts(),
               (Strings{"配置中protkdat文件不存在", "起始位置下config.pro文件不存在"}));
+}
+
+TEST_F(Manager, ARefreshReadsConfigProOnceAndEachRegistrationFileOnce) {
+    WriteQvxreg(Block("manual", ""));
+    std::uint64_t opens = 0;
+    int rows = 0;
+    Run([&](RobotDialog& d) {
+        const std::uint64_t before = registration::ReaderOpenCount();
+        d.Click(IDC_MYPLUGIN_REFRESH);
+        opens = registration::ReaderOpenCount() - before;
+        rows = d.RowCount(kList);
+        d.CloseBox();
+    });
+    EXPECT_EQ(rows, 1);
+    EXPECT_EQ(opens, 1u + 2u) << "config.pro, qvxreg.dat and protk.dat";
 }
 
 TEST_F(Manager, HandRegisteredBlockIsNotRecognised) {

@@ -8,8 +8,8 @@
 #include "json_text.h"  // catalogdemo::JsonString, as the feedback log writes texts
 #include "support/mac_address.h"
 #include "ui/question.h"
-#include "ui/resource_ids.h"
 #include "ui/search.h"
+#include "ui/templates/resource_ids.h"
 #include "window_test.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "install_test.h"
 #include "ui/installplugin.h"
-#include "ui/resource_ids.h"
+#include "ui/templates/resource_ids.h"
 #include "ui/search.h"
 // Last: its class ui::env hides the namespace env inside namespace ui.
 #include "ui/env.h"

@@ -5,8 +5,8 @@
 
 #include "support/mac_address.h"
 #include "ui/about.h"
-#include "ui/resource_ids.h"
 #include "ui/search.h"
+#include "ui/templates/resource_ids.h"
 #include "window_test.h"
 
 namespace {
@@ -157,6 +157,12 @@ TEST_F(SearchWindow, FailedRequestShowsTheErrorAndThenTheEarlierRows) {
 // The search window owns the notice, also during the first search, before the
 // window is shown: a window manager keeps it above the window.
 TEST_F(SearchWindow, TheLoadingNoticeIsPaintedWhileTheRequestRuns) {
+    // Requests that outlast the window's first look at the screen, also on a
+    // busy machine: a request over before it is never seen running.
+    catalogtest::Misbehaviour slow;
+    slow.target = "search";
+    slow.delayMs = 300;
+    server.Misbehave(slow);
     Run([&](RobotDialog& d) {
         d.Click(IDC_SEARCH_BUTTON);
         d.CloseBox();

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "support/device_name.h"
+
 namespace archiver {
 namespace {
 
@@ -44,7 +46,8 @@ std::optional<std::vector<std::string>> SafeEntryComponents(std::string_view nam
     std::vector<std::string> result;
     for (std::string& part : SplitComponents(name)) {
         if (part == ".") continue;
-        if (part == ".." || HasForbiddenCharacter(part) || IsDotsAndBlanksOnly(part))
+        if (part == ".." || HasForbiddenCharacter(part) || IsDotsAndBlanksOnly(part) ||
+            support::IsDeviceName(part))
             return std::nullopt;
         result.push_back(std::move(part));
     }

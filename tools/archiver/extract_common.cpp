@@ -52,7 +52,7 @@ EntryPlan Decided(Outcome outcome) {
 EntryPlan PlanEntry(archive_entry* entry, const std::string& name, std::string& why) {
     auto components = SafeEntryComponents(name);
     if (!components) {
-        why = "it would land outside the folder";
+        why = "it would land outside the folder or on a device";
         return Decided(Outcome::Refused);
     }
     const bool isFolder = archive_entry_filetype(entry) == AE_IFDIR;

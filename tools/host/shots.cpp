@@ -12,11 +12,11 @@
 #include <string>
 
 #include "app/startup.h"
-#include "app/windows/library_init.h"
+#include "app/wiring/library_init.h"
 #include "support/text_encoding.h"
 #include "ui/framework/robot/robot.h"
-#include "ui/resource_ids.h"
 #include "ui/search_results.h"
+#include "ui/templates/resource_ids.h"
 
 using ui::framework::RobotDialog;
 

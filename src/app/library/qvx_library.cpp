@@ -1,7 +1,7 @@
 // The tool as a library with one export, MainDlg: libqvx.so on Linux (its
 // version script exports nothing else), qvx.dll on Windows (qvx.def).
 #include "app/startup.h"
-#include "app/windows/library_init.h"
+#include "app/wiring/library_init.h"
 #include "platform/system_message.h"
 
 namespace {

@@ -1,11 +1,15 @@
+#include <sys/eventfd.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <QDesktopServices>
 #include <QEventLoop>
 #include <QLibraryInfo>
+#include <QSocketNotifier>
 #include <QTranslator>
 #include <QUrl>
+#include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -42,6 +46,23 @@ void LoadQtChineseTexts() {
         QCoreApplication::installTranslator(translator);
 }
 
+// Other threads wake the user-interface thread through an event counter the
+// thread watches: the write and the read order the two threads for every
+// checker, and wake-ups pending at once are one. The calls themselves cross
+// under the framework's own lock.
+std::atomic<int> wakeCounter = -1;
+
+void WatchWakeCounter(QObject* owner) {
+    wakeCounter = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (wakeCounter < 0) return;
+    auto* watcher = new QSocketNotifier(wakeCounter, QSocketNotifier::Read, owner);
+    QObject::connect(watcher, &QSocketNotifier::activated, owner, [] {
+        std::uint64_t wakeUps = 0;
+        if (read(wakeCounter, &wakeUps, sizeof wakeUps) < 0) return;
+        RunPostedCalls();
+    });
+}
+
 bool HasDisplay() {
     return std::getenv("QT_QPA_PLATFORM") || std::getenv("DISPLAY") ||
            std::getenv("WAYLAND_DISPLAY");
@@ -61,13 +82,14 @@ bool Initialize() {
     LoadQtChineseTexts();
     QApplication::setFont(DialogFont());
     QApplication::setQuitOnLastWindowClosed(false);
+    WatchWakeCounter(QCoreApplication::instance());
     return true;
 }
 
 void WakeUiThread() {
-    if (QCoreApplication* application = QCoreApplication::instance())
-        QMetaObject::invokeMethod(
-            application, [] { RunPostedCalls(); }, Qt::QueuedConnection);
+    if (wakeCounter < 0) return;
+    const std::uint64_t one = 1;
+    static_cast<void>(write(wakeCounter, &one, sizeof one));
 }
 
 void PumpWhileBusy(const std::function<bool()>& finished) {

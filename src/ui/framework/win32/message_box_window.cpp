@@ -3,15 +3,12 @@
 #include <cwchar>
 
 namespace ui::framework::win32 {
-namespace {
 
 bool HasClass(HWND window, const wchar_t* name) {
     wchar_t className[32] = L"";
     GetClassNameW(window, className, 32);
     return _wcsicmp(className, name) == 0;
 }
-
-}  // namespace
 
 bool IsMessageBox(HWND window) {
     return HasClass(window, L"#32770") && GetDlgItem(window, kMessageBoxTextId) != nullptr;

@@ -26,6 +26,9 @@ bool IsMessageBox(HWND window);
 
 MessageBoxContent ReadMessageBox(HWND box);
 
+// Whether the window's class is `name` (letter case aside).
+bool HasClass(HWND window, const wchar_t* name);
+
 // The window text of any window, in GBK.
 std::string WindowTextOf(HWND window);
 

@@ -87,17 +87,19 @@ void PumpWhileBusy(const std::function<bool()>& finished) {
     // Painting, timers and posted calls, but no input: it stays queued.
     constexpr UINT kWakeMask = QS_POSTMESSAGE | QS_SENDMESSAGE | QS_PAINT | QS_TIMER;
     constexpr UINT kTake = PM_REMOVE | PM_QS_POSTMESSAGE | PM_QS_SENDMESSAGE | PM_QS_PAINT;
+    // What waits is handled in rounds (one ends in time when messages keep
+    // coming); the first round comes before the work's end is looked at, so
+    // what was posted as the work began is seen however quick the work is.
     MSG message;
-    while (!finished()) {
-        MsgWaitForMultipleObjectsEx(0, nullptr, 50, kWakeMask, MWMO_INPUTAVAILABLE);
-        // What waits is handled before the next look (a round ends in time
-        // when messages keep coming).
+    for (;;) {
         const ULONGLONG until = GetTickCount64() + 50;
         while (GetTickCount64() < until && PeekMessageW(&message, nullptr, 0, 0, kTake)) {
             if (HandleQuit(message)) return;
             TranslateMessage(&message);
             DispatchMessageW(&message);
         }
+        if (finished()) return;
+        MsgWaitForMultipleObjectsEx(0, nullptr, 50, kWakeMask, MWMO_INPUTAVAILABLE);
     }
 }
 

@@ -22,7 +22,7 @@
 #include "test_dialog.h"
 #include "ui/framework/win32/screenshot.h"
 #include "ui/framework/win32/web_browser.h"
-#include "ui/resource_ids.h"
+#include "ui/templates/resource_ids.h"
 #include "ui/templates/window_templates.h"
 
 namespace ui::framework::win32 {

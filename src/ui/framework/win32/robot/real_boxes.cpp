@@ -9,15 +9,9 @@
 namespace ui::framework::backend {
 namespace {
 
-bool HasClass(HWND window, const wchar_t* name) {
-    wchar_t found[64] = L"";
-    GetClassNameW(window, found, 64);
-    return lstrcmpW(found, name) == 0;
-}
-
 // A system dialog of this thread: neither one of the framework's nor a box.
 bool IsChooser(HWND window) {
-    return HasClass(window, L"#32770") && !win32::IsMessageBox(window) && !WindowOf(window);
+    return win32::HasClass(window, L"#32770") && !win32::IsMessageBox(window) && !WindowOf(window);
 }
 
 // Waits for the next window `wanted` accepts, then calls `handle` with it
@@ -135,7 +129,7 @@ SeenMessageBox ReadAndAnswer(HWND box, support::MessageAnswer answer) {
 void CollectTexts(HWND window, std::vector<std::string>& texts) {
     for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         if (!IsWindowVisible(child)) continue;
-        if (HasClass(child, L"Button") || HasClass(child, L"Static")) {
+        if (win32::HasClass(child, L"Button") || win32::HasClass(child, L"Static")) {
             std::string text = TextOf(child);
             if (!text.empty()) texts.push_back(std::move(text));
         }

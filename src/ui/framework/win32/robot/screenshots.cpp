@@ -1,11 +1,10 @@
+#include "ui/framework/ui_thread.h"
 #include "ui/framework/win32/popup_menu.h"
 #include "ui/framework/win32/screenshot.h"
 #include "ui/framework/win32/win32_window.h"
 
 namespace ui::framework::backend {
 namespace {
-
-constexpr UINT_PTR kMenuShotTimer = 0x5157;
 
 struct MenuShot {
     HWND owner = nullptr;
@@ -31,8 +30,7 @@ HWND ShownMenu() {
 
 // Runs inside the menu's own loop once the menu is on the screen: the
 // picture takes in the owner and the menu, then the menu closes.
-void CALLBACK TakeMenuShot(HWND owner, UINT, UINT_PTR timer, DWORD) {
-    KillTimer(owner, timer);
+void TakeMenuShot() {
     RECT area = {};
     GetWindowRect(menuShot.owner, &area);
     if (const HWND menu = ShownMenu()) {
@@ -54,9 +52,9 @@ bool SaveScreenshot(const Window& window, const std::string& pngPath) {
 bool SaveMenuScreenshot(const Window& owner, const MenuPopup& popup, int screenX, int screenY,
                         const std::string& pngPath) {
     menuShot = {owner.hwnd, pngPath, false};
-    SetTimer(owner.hwnd, kMenuShotTimer, 300, TakeMenuShot);
+    // The call waits in the queue until the menu's own loop takes it.
+    PostToUi(TakeMenuShot);
     win32::TrackPopup(owner.hwnd, popup, screenX, screenY);
-    KillTimer(owner.hwnd, kMenuShotTimer);
     return menuShot.saved;
 }
 

@@ -1,0 +1,67 @@
+#include "manager/actions.h"
+
+#include <vector>
+
+#include "install/install_paths.h"
+#include "platform/files.h"
+#include "registration/config_pro.h"
+#include "registration/registration_file.h"
+
+namespace manager {
+namespace {
+
+std::vector<std::string> RegistrationFiles(std::string_view startDirectory) {
+    std::vector<std::string> files;
+    registration::FindRegistrationFiles(startDirectory, files);
+    return files;
+}
+
+bool IsUsableFolderName(std::string_view name) {
+    return install::CheckFolderName(name) == install::FolderNameFault::None;
+}
+
+}  // namespace
+
+bool SetPluginEnabled(std::string_view startDirectory, std::string_view name, bool enabled) {
+    return registration::RegistrationFile::SetValueInFiles(
+        RegistrationFiles(startDirectory), name, "DELAY_START ", enabled ? "FALSE" : "TRUE");
+}
+
+std::string DeleteQuestion(std::string_view name) {
+    return "确定要删除插件“" + std::string(name) + "”吗？";
+}
+
+std::string DeletableInstallFolder(std::string_view pluginFolder,
+                                   const catalog::PluginRecord& record) {
+    if (pluginFolder.empty() || !IsUsableFolderName(record.qun_name) ||
+        !IsUsableFolderName(record.plugin_name))
+        return {};
+    // Both separators serve in paths, so a folder typed with '/' needs no rewriting.
+    return install::InstallFolder(pluginFolder, record.qun_name, record.plugin_name);
+}
+
+install::RemovalResult DeletePlugin(std::string_view startDirectory, std::string_view pluginFolder,
+                                    std::string_view name, const catalog::PluginRecord& record) {
+    const bool folderKnown = !DeletableInstallFolder(pluginFolder, record).empty();
+    return install::RemovePlugin(
+        folderKnown ? install::GroupFolder(pluginFolder, record.qun_name) : std::string(),
+        record.plugin_name, name, RegistrationFiles(startDirectory));
+}
+
+std::string DeleteFailureMessage(const install::RemovalResult& result) {
+    using install::RemovalOutcome;
+    switch (result.outcome) {
+        case RemovalOutcome::RegistrationUnwritable:
+            return "注册文件“" + result.path +
+                   "”无法写入，插件未删除。\r\n请检查该文件是否为只读或正被其他程序使用。";
+        case RemovalOutcome::FolderInUse:
+            return "插件文件夹“" + result.path +
+                   "”无法删除，插件未删除。\r\n请关闭正在使用该插件的程序后重试。";
+        case RemovalOutcome::Removed:
+        case RemovalOutcome::NotRegistered:
+            break;
+    }
+    return {};
+}
+
+}  // namespace manager

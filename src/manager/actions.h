@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "catalog/plugin_record.h"
+#include "install/plugin_removal.h"
+
+// What the plug-in manager does to one registered plug-in: enable, disable and
+// delete it. Nothing here shows a message; the window tells the results.
+namespace manager {
+
+inline constexpr std::string_view kEnabledText = "启动成功";      // status after enabling
+inline constexpr std::string_view kDisabledNowText = "停止成功";  // status after disabling
+inline constexpr std::string_view kDeletedText = "删除成功";      // status after deleting
+
+// Sets DELAY_START of the first block `name` in the registration files of
+// `startDirectory`: FALSE to enable, TRUE to disable. False when no file has
+// the block or it could not be rewritten.
+bool SetPluginEnabled(std::string_view startDirectory, std::string_view name, bool enabled);
+
+// "确定要删除插件“<name>”吗？"
+std::string DeleteQuestion(std::string_view name);
+
+// The plug-in's folder that a delete removes: `pluginFolder` + group + "\" +
+// plug-in + "\" of the record. Empty when there is no `pluginFolder`, the
+// record names no group or no plug-in, or either name is not a safe single folder name (the folder
+// could lie outside `pluginFolder`).
+std::string DeletableInstallFolder(std::string_view pluginFolder,
+                                   const catalog::PluginRecord& record);
+
+// Deletes a registered plug-in: the first block `name` of the registration
+// files of `startDirectory`, then its folder (DeletableInstallFolder) with
+// everything in it, then its group folder when that became empty, all as one
+// change (RemovePlugin). When the block cannot be removed, or the folder
+// cannot be taken away, nothing changes. A plug-in folder that is a link goes
+// as a link, its target untouched; when the group folder is a link, no folder
+// is removed (the plug-in folder lies elsewhere).
+install::RemovalResult DeletePlugin(std::string_view startDirectory, std::string_view pluginFolder,
+                                    std::string_view name, const catalog::PluginRecord& record);
+
+// What the user is told when a delete changed nothing; empty when there is
+// nothing to tell (Removed, or no block left to remove).
+std::string DeleteFailureMessage(const install::RemovalResult& result);
+
+}  // namespace manager

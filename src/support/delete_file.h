@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string_view>
+
+namespace support {
+
+// Deletes a file, or a link as a link (never what it points to), clearing its
+// read-only attribute first: Windows deletes no read-only file. True when
+// nothing is left at `path`, also when nothing was there.
+bool DeleteFileEvenIfReadOnly(std::string_view path);
+
+}  // namespace support

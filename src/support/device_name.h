@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string_view>
+
+namespace support {
+
+// Whether Windows takes the file or folder name `name` (one component, in GBK
+// or UTF-8) for a device: CON, PRN, AUX, NUL, COM1 to COM9 or LPT1 to LPT9, in
+// any letter case, also with an extension ("nul.txt") and with trailing dots
+// or blanks ("CON ."). Opening such a name opens the device, not a file, so
+// no folder or file of the tool may carry one, on any system.
+bool IsDeviceName(std::string_view name);
+
+}  // namespace support
