@@ -27,6 +27,7 @@ reader=$build/tests/host/read-window.exe
 waiting_program=$build/tests/testsupport/qvx_waiting_program.exe
 work=$(mktemp -d)
 pids=()
+source "$root/tests/host/host_common.sh"
 
 # The lists of the search and manager windows (ui/resource_ids.h).
 result_list=3023
@@ -50,50 +51,16 @@ fail() {
   exit 1
 }
 
-# Runs COMMAND... every 0.1 s until it succeeds, for at most SECONDS seconds.
-wait_until() {
-  local seconds=$1
-  shift
-  local tries=$((seconds * 10))
-  until "$@"; do
-    tries=$((tries - 1))
-    [ "$tries" -gt 0 ] || return 1
-    sleep 0.1
-  done
-}
-
-file_has_line() { [ -s "$1" ]; }
-
 run_wine() { env LOCPATH="$locale_dir" LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8 "$wine" "$@"; }
 
 read_window() { run_wine "$reader" "$@" 2>/dev/null; }
 
 start_display() {
-  unset WAYLAND_DISPLAY
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-  pids+=($!)
-  wait_until 10 file_has_line "$work/display" || fail "Xvfb did not start"
-  export DISPLAY=":$(head -1 "$work/display")"
-  XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" \
-    openbox --sm-disable >"$work/openbox.log" 2>&1 &
-  pids+=($!)
-  wait_until 10 window_manager_runs || fail "openbox did not take the display"
+  start_display_with_window_manager 1280x1024
   # Wine's processes of an earlier display are gone: this run's come up here.
   "$wineserver" -k 2>/dev/null || true
   "$wineserver" -w
 }
-
-window_manager_runs() { grep -q "window id" <<<"$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null)"; }
-
-start_catalogue() {
-  "$catalog_demo" --port 0 >"$work/catalog.log" 2>&1 &
-  pids+=($!)
-  wait_until 10 file_has_line "$work/catalog.log" || fail "the demo catalogue did not start"
-  port=$(sed -n 's|.*127\.0\.0\.1:\([0-9]*\)/.*|\1|p' "$work/catalog.log")
-  [ -n "$port" ] || fail "the demo catalogue did not say its port"
-}
-
-misbehave() { curl -fsS "http://127.0.0.1:$port/control/misbehave?$1" >/dev/null; }
 
 stage() {
   "$root/scripts/stage-module" "$build/bin" "$work/module" "$work/creo" "${port:-9}" >/dev/null
@@ -119,37 +86,6 @@ start_qvx() {
   pids+=($qvx_pid)
 }
 
-visible_window() {
-  local id
-  id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1) || return 1
-  [ -n "$id" ] && echo "$id"
-}
-
-# The visible window whose title is exactly $1 (a regular expression),
-# waiting up to 30 s.
-window() {
-  local id=""
-  wait_until 30 visible_window "$1" >/dev/null || fail "no window titled '$1' appeared"
-  id=$(visible_window "$1") || fail "the window titled '$1' went away"
-  echo "$id"
-}
-
-window_shown() { grep -q "Map State: IsViewable" <<<"$(xwininfo -id "$1" 2>/dev/null)"; }
-window_hidden() { ! window_shown "$1"; }
-
-# Waits up to 30 s until window $1 is no longer shown.
-wait_gone() { wait_until 30 window_hidden "$1" || fail "window $1 stayed open"; }
-
-focus() { xdotool windowfocus --sync "$1" 2>/dev/null || fail "window $1 took no focus"; }
-
-# Clicks window $1 at a point given in the dialog units of its template, whose
-# client area is $2 x $3 units.
-click_at_units() {
-  local WIDTH HEIGHT
-  eval "$(xdotool getwindowgeometry --shell "$1" | grep -E '^(WIDTH|HEIGHT)=')"
-  xdotool mousemove --window "$1" $(($4 * WIDTH / $2)) $(($5 * HEIGHT / $3)) click 1
-}
-
 # Right-clicks row $3 of list $2 of the window titled $1, where it is on the screen.
 right_click_row() {
   local point
@@ -166,13 +102,6 @@ only_windows() {
   [ "$(read_window windows | grep -v '^#32769' | cut -f2 | sort)" = "$(printf '%s\n' "$@" | sort)" ]
 }
 
-expect_contains() {
-  case "$1" in
-    *"$2"*) ;;
-    *) fail "expected '$2' in: $1" ;;
-  esac
-}
-
 # Waits up to 30 s for the launcher to end and expects exit code $1.
 expect_exit() {
   local status=0
@@ -180,8 +109,6 @@ expect_exit() {
   wait "$qvx_pid" || status=$?
   [ "$status" -eq "$1" ] || fail "qvx.exe ended with $status instead of $1"
 }
-
-process_ended() { ! kill -0 "$1" 2>/dev/null; }
 
 # Cell $3 (from 0) of the row of list $2 in window $1 whose cells hold $4.
 cell_of_row() {
