@@ -1,8 +1,8 @@
 #pragma once
 
 // The process-wide start of the network stand-in, once per process before any
-// request: the library's load-time initialisation calls it on the thread that
-// loads the library, before other threads exist.
+// request: the library calls it on the first MainDlg call, on the thread that
+// runs the windows, before other threads of the tool exist.
 namespace platform {
 
 // True when the network library is ready.

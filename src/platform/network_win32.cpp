@@ -6,8 +6,9 @@ namespace platform {
 
 bool InitializeNetwork() {
     static const bool ready = [] {
+        // Windows Sockets 1.1, the version the tool asks the system for.
         WSADATA data{};
-        return WSAStartup(MAKEWORD(2, 2), &data) == 0;
+        return WSAStartup(MAKEWORD(1, 1), &data) == 0;
     }();
     return ready;
 }

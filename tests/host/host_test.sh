@@ -18,6 +18,7 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 export LSAN_OPTIONS="suppressions=$root/tests/host/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 work=$(mktemp -d)
 pids=()
+source "$root/tests/host/host_common.sh"
 
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
@@ -34,48 +35,12 @@ fail() {
   exit 1
 }
 
-# Waits up to 10 s for a file to hold a line.
-wait_for_line() {
-  for _ in $(seq 100); do
-    [ -s "$1" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
 start_display() {
-  unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-  pids+=($!)
-  wait_for_line "$work/display" || fail "Xvfb did not start"
-  export DISPLAY=":$(head -1 "$work/display")"
+  unset QT_QPA_PLATFORM
   export XDG_RUNTIME_DIR="$work/runtime"
   mkdir -m 700 "$XDG_RUNTIME_DIR"
-  start_window_manager
+  start_display_with_window_manager 1280x800
 }
-
-# openbox with its default settings, its own files kept in the work folder;
-# waits up to 10 s until it has taken the display.
-start_window_manager() {
-  XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" \
-    openbox --sm-disable >"$work/openbox.log" 2>&1 &
-  pids+=($!)
-  for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
-    sleep 0.1
-  done
-  fail "openbox did not take the display"
-}
-
-start_catalogue() {
-  "$catalog_demo" --port 0 >"$work/catalog.log" 2>&1 &
-  pids+=($!)
-  wait_for_line "$work/catalog.log" || fail "the demo catalogue did not start"
-  port=$(sed -n 's|.*127\.0\.0\.1:\([0-9]*\)/.*|\1|p' "$work/catalog.log")
-  [ -n "$port" ] || fail "the demo catalogue did not say its port"
-}
-
-misbehave() { curl -fsS "http://127.0.0.1:$port/control/misbehave?$1" >/dev/null; }
 
 stage() {
   "$root/scripts/stage-module" "$bin" "$work/module" "$work/creo" "${port:-9}"
@@ -94,25 +59,6 @@ start_qvx() {
   "$work/module/qvx" >"$work/qvx.log" 2>&1 &
   qvx_pid=$!
   pids+=($qvx_pid)
-}
-
-# The visible window whose title is exactly $1, waiting up to 30 s.
-window() {
-  local id
-  id=$(timeout 30 xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -1) ||
-    fail "no window titled '$1' appeared"
-  [ -n "$id" ] || fail "no window titled '$1' appeared"
-  echo "$id"
-}
-
-focus() { xdotool windowfocus --sync "$1"; }
-
-# Clicks window $1 at a point given in the dialog units of its template, whose
-# client area is $2 x $3 units.
-click_at_units() {
-  local WIDTH HEIGHT
-  eval "$(xdotool getwindowgeometry --shell "$1" | grep -E '^(WIDTH|HEIGHT)=')"
-  xdotool mousemove --window "$1" $(($4 * WIDTH / $2)) $(($5 * HEIGHT / $3)) click 1
 }
 
 # Another visible window of qvx than $1, waiting up to 30 s.
@@ -165,22 +111,6 @@ copied() {
     sleep 0.1
   done
   printf '%s' "$text"
-}
-
-# Waits up to 30 s until window $1 is no longer shown.
-wait_gone() {
-  for _ in $(seq 300); do
-    xwininfo -id "$1" 2>/dev/null | grep -q "Map State: IsViewable" || return 0
-    sleep 0.1
-  done
-  fail "window $1 stayed open"
-}
-
-expect_contains() {
-  case "$1" in
-    *"$2"*) ;;
-    *) fail "expected '$2' in: $1" ;;
-  esac
 }
 
 # Waits up to 30 s for qvx to end; fails when it does not, or ends badly.

@@ -1,8 +1,8 @@
-// libqvx.so: the tool as a library with one export, MainDlg.
-#include <cstdio>
-
+// The tool as a library with one export, MainDlg: libqvx.so on Linux (its
+// version script exports nothing else), qvx.dll on Windows (qvx.def).
 #include "app/startup.h"
 #include "app/wiring/library_init.h"
+#include "platform/system_message.h"
 
 namespace {
 
@@ -13,8 +13,7 @@ namespace {
 class CqvxApp {
   public:
     CqvxApp() : started_(app::InitInstance()) {
-        if (!started_)
-            std::fputs("qvx: the window system or the network could not be started\n", stderr);
+        if (!started_) platform::ShowSystemMessage("窗口系统或网络无法启动，本工具无法运行。");
     }
     bool Started() const { return started_; }
 
@@ -29,7 +28,7 @@ const CqvxApp& TheApp() {
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) int MainDlg() {
+extern "C" int MainDlg() {
     if (!TheApp().Started()) return 1;
     return app::MainDlg();
 }

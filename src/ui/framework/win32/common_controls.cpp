@@ -1,6 +1,7 @@
 #include "ui/framework/win32/common_controls.h"
 
 #include "platform/win32.h"
+#include "ui/framework/win32/this_module.h"
 
 #include <commctrl.h>
 
@@ -8,15 +9,6 @@ namespace ui::framework::win32 {
 namespace {
 
 constexpr WORD kManifestResource = 2;
-
-// The module this code is linked into: the test program or the DLL.
-HMODULE ThisModule() {
-    HMODULE module = nullptr;
-    GetModuleHandleExW(
-        GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-        reinterpret_cast<LPCWSTR>(&ThisModule), &module);
-    return module;
-}
 
 HANDLE CreateModuleContext() {
     const HMODULE module = ThisModule();

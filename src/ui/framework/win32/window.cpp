@@ -7,6 +7,7 @@
 #include "ui/framework/win32/control_setup.h"
 #include "ui/framework/win32/dialog_template_builder.h"
 #include "ui/framework/win32/popup_menu.h"
+#include "ui/framework/win32/this_module.h"
 #include "ui/framework/win32/web_browser.h"
 
 namespace ui::framework::backend {
@@ -15,14 +16,6 @@ namespace {
 std::map<HWND, Window*>& LiveWindows() {
     static std::map<HWND, Window*> windows;
     return windows;
-}
-
-HINSTANCE ThisModule() {
-    HMODULE module = nullptr;
-    GetModuleHandleExW(
-        GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-        reinterpret_cast<LPCWSTR>(&ThisModule), &module);
-    return module;
 }
 
 RECT ControlRect(HWND dialog, const ControlTemplate& c) {
@@ -34,9 +27,10 @@ RECT ControlRect(HWND dialog, const ControlTemplate& c) {
 // A web page the system cannot show is its address, as a link to open it.
 HWND CreateFallbackLink(HWND dialog, const ControlTemplate& c) {
     const RECT area = ControlRect(dialog, c);
-    const HWND link = CreateWindowExW(
-        0, WC_LINK, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, area.left, area.top,
-        area.right - area.left, area.bottom - area.top, dialog, nullptr, ThisModule(), nullptr);
+    const HWND link =
+        CreateWindowExW(0, WC_LINK, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, area.left, area.top,
+                        area.right - area.left, area.bottom - area.top, dialog, nullptr,
+                        win32::ThisModule(), nullptr);
     SendMessageW(link, WM_SETFONT, SendMessageW(dialog, WM_GETFONT, 0, 0), TRUE);
     return link;
 }
@@ -262,7 +256,7 @@ WindowPtr CreateDialogWindow(const DialogTemplate& dialogTemplate, Window* owner
     WindowPtr window(new Window(dialogTemplate, events));
     const win32::DialogTemplateBytes bytes(dialogTemplate);
     const win32::CommonControlsScope controls;
-    CreateDialogIndirectParamW(ThisModule(), static_cast<LPCDLGTEMPLATEW>(bytes.Data()),
+    CreateDialogIndirectParamW(win32::ThisModule(), static_cast<LPCDLGTEMPLATEW>(bytes.Data()),
                                owner ? owner->hwnd : nullptr, DialogProc,
                                reinterpret_cast<LPARAM>(window.get()));
     return window;

@@ -1,0 +1,86 @@
+# What the host-level tests of Linux (host_test.sh) and Windows
+# (wine_host_test.sh) share: waiting, the X display with its window manager,
+# the demo catalogue, windows found by title and clicked, and the checks.
+# The script that sources it sets `work` (its temporary folder) and `pids`
+# (processes to stop at the end), and defines `fail`.
+
+# Runs COMMAND... every 0.1 s until it succeeds, for at most SECONDS seconds.
+wait_until() {
+  local seconds=$1
+  shift
+  local tries=$((seconds * 10))
+  until "$@"; do
+    tries=$((tries - 1))
+    [ "$tries" -gt 0 ] || return 1
+    sleep 0.1
+  done
+}
+
+file_has_line() { [ -s "$1" ]; }
+
+# An Xvfb of this test with the screen size $1 (WIDTHxHEIGHT), and openbox
+# with its default settings (its own files in the work folder) on it.
+start_display_with_window_manager() {
+  unset WAYLAND_DISPLAY
+  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  pids+=($!)
+  wait_until 10 file_has_line "$work/display" || fail "Xvfb did not start"
+  export DISPLAY=":$(head -1 "$work/display")"
+  XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" \
+    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  pids+=($!)
+  wait_until 10 window_manager_runs || fail "openbox did not take the display"
+}
+
+window_manager_runs() { grep -q "window id" <<<"$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null)"; }
+
+# The demo catalogue on a free port of 127.0.0.1, its port in `port`.
+start_catalogue() {
+  "$catalog_demo" --port 0 >"$work/catalog.log" 2>&1 &
+  pids+=($!)
+  wait_until 10 file_has_line "$work/catalog.log" || fail "the demo catalogue did not start"
+  port=$(sed -n 's|.*127\.0\.0\.1:\([0-9]*\)/.*|\1|p' "$work/catalog.log")
+  [ -n "$port" ] || fail "the demo catalogue did not say its port"
+}
+
+misbehave() { curl -fsS "http://127.0.0.1:$port/control/misbehave?$1" >/dev/null; }
+
+visible_window() {
+  local id
+  id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1) || return 1
+  [ -n "$id" ] && echo "$id"
+}
+
+# The visible window whose title is exactly $1 (a regular expression),
+# waiting up to 30 s.
+window() {
+  local id=""
+  wait_until 30 visible_window "$1" >/dev/null || fail "no window titled '$1' appeared"
+  id=$(visible_window "$1") || fail "the window titled '$1' went away"
+  echo "$id"
+}
+
+window_shown() { grep -q "Map State: IsViewable" <<<"$(xwininfo -id "$1" 2>/dev/null)"; }
+window_hidden() { ! window_shown "$1"; }
+
+# Waits up to 30 s until window $1 is no longer shown.
+wait_gone() { wait_until 30 window_hidden "$1" || fail "window $1 stayed open"; }
+
+focus() { xdotool windowfocus --sync "$1" 2>/dev/null || fail "window $1 took no focus"; }
+
+# Clicks window $1 at a point given in the dialog units of its template, whose
+# client area is $2 x $3 units.
+click_at_units() {
+  local WIDTH HEIGHT
+  eval "$(xdotool getwindowgeometry --shell "$1" | grep -E '^(WIDTH|HEIGHT)=')"
+  xdotool mousemove --window "$1" $(($4 * WIDTH / $2)) $(($5 * HEIGHT / $3)) click 1
+}
+
+expect_contains() {
+  case "$1" in
+    *"$2"*) ;;
+    *) fail "expected '$2' in: $1" ;;
+  esac
+}
+
+process_ended() { ! kill -0 "$1" 2>/dev/null; }
