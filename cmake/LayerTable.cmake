@@ -16,6 +16,7 @@ set(QVX_LAYERS
   "ui/templates:ui/framework"
   "ui:ui/templates,manager"
   "app:install"
+  "cli:app,manager"
   "app/wiring:app,ui"
   "app/library:app/wiring")
 

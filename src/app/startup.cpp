@@ -1,5 +1,7 @@
 #include "app/startup.h"
 
+#include <string>
+
 #include "app/app_seams.h"
 #include "app/bootstrap_registration.h"
 #include "env/current_env.h"
@@ -12,8 +14,8 @@
 namespace app {
 namespace {
 
-constexpr const char* kCloseCreoQuestion =
-    "请先关闭Creo，然后再使用本工具进行操作。\r\n是，关闭后点是\r\n否，关闭本工具";
+const std::string kCloseCreoQuestion =
+    std::string(kCloseCreoMessage) + "\r\n是，关闭后点是\r\n否，关闭本工具";
 
 // Asks the user to close Creo for as long as it runs; false when the user
 // declines.

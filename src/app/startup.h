@@ -1,8 +1,13 @@
 #pragma once
 
+#include <string_view>
+
 // The start-up sequence of the tool, run on the user-interface thread by the
 // exported entry.
 namespace app {
+
+// What the user is told while Creo runs (the start-up asks to close it).
+inline constexpr std::string_view kCloseCreoMessage = "请先关闭Creo，然后再使用本工具进行操作。";
 
 // Refuses to go on while Creo runs (asks the user to close it), loads the
 // current environment, insists on a valid one, finishes or undoes the changes

@@ -115,14 +115,23 @@ bool EnvStore::Save(const std::vector<EnvEntry>& entries) {
     return platform::files::ReplaceFile(Path(), DecodeWriterEscapes(array.toStyledString()));
 }
 
+std::size_t CurrentEnvironmentIndex(const std::vector<EnvEntry>& entries) {
+    std::size_t current = 0;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].iscurr != 0) current = i;
+    return current;
+}
+
 EnvEntry LoadCurrentEnvironment() {
-    const std::optional<Json::Value> array = ReadArray();
-    if (!array || array->empty()) return EnvEntry{};
-    Json::ArrayIndex current = 0;
-    for (Json::ArrayIndex i = 0; i < array->size(); ++i) {
-        if (IsCurrent((*array)[i])) current = i;
-    }
-    return WithFinalBackslashes(EntryFromJson((*array)[current]));
+    const std::vector<EnvEntry> entries = EnvStore::Load();
+    if (entries.empty()) return EnvEntry{};
+    return WithFinalBackslashes(entries[CurrentEnvironmentIndex(entries)]);
+}
+
+std::optional<EnvEntry> LoadEnvironmentNamed(std::string_view name) {
+    for (const EnvEntry& entry : EnvStore::Load())
+        if (entry.name == name) return WithFinalBackslashes(entry);
+    return std::nullopt;
 }
 
 }  // namespace env

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "env/env_entry.h"
@@ -32,5 +35,13 @@ class EnvStore {
 // (`mpath`, `spath`, `ppath`) end with a backslash even where the file's lack
 // it; the file itself is left as it is.
 EnvEntry LoadCurrentEnvironment();
+
+// The index of the current environment of `entries`: the last one flagged
+// `iscurr`, else 0.
+std::size_t CurrentEnvironmentIndex(const std::vector<EnvEntry>& entries);
+
+// The first environment of the file named exactly `name`, its folders ending
+// with a backslash as LoadCurrentEnvironment's do; nothing when there is none.
+std::optional<EnvEntry> LoadEnvironmentNamed(std::string_view name);
 
 }  // namespace env

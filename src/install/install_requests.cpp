@@ -15,12 +15,20 @@ bool IsPluginRegistered(const catalog::PluginRecord& record, std::string_view st
 
 bool MustInstallWholeGroup(const catalog::PluginRecord& record) { return record.qun_isall != 0; }
 
+std::string WholeGroupNotice(const catalog::PluginRecord& record) {
+    return "插件群组“" + record.qun_desc + "”必须整体安装。";
+}
+
 std::string WholeGroupQuestion(const catalog::PluginRecord& record) {
-    return "插件群组“" + record.qun_desc + "”必须整体安装。\r\n是否继续安装？";
+    return WholeGroupNotice(record) + "\r\n是否继续安装？";
+}
+
+std::string RegisteredNotice(const catalog::PluginRecord& record) {
+    return "插件“" + record.plugin_name + "”已经存在。";
 }
 
 std::string OverwriteQuestion(const catalog::PluginRecord& record) {
-    return "插件“" + record.plugin_name + "”已经存在。\r\n是否覆盖？";
+    return RegisteredNotice(record) + "\r\n是否覆盖？";
 }
 
 PluginInstallChoice ChoosePluginInstall(const catalog::PluginRecord& record,

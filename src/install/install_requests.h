@@ -21,8 +21,14 @@ bool IsPluginRegistered(const catalog::PluginRecord& record, std::string_view st
 // not 0): a single plug-in of it is only installed with its group.
 bool MustInstallWholeGroup(const catalog::PluginRecord& record);
 
+// "插件群组“<qun_desc>”必须整体安装。", the first line of WholeGroupQuestion.
+std::string WholeGroupNotice(const catalog::PluginRecord& record);
+
 // "插件群组“<qun_desc>”必须整体安装。\r\n是否继续安装？"
 std::string WholeGroupQuestion(const catalog::PluginRecord& record);
+
+// "插件“<plugin_name>”已经存在。", the first line of OverwriteQuestion.
+std::string RegisteredNotice(const catalog::PluginRecord& record);
 
 // "插件“<plugin_name>”已经存在。\r\n是否覆盖？", the question of ConfirmOverwrite.
 std::string OverwriteQuestion(const catalog::PluginRecord& record);

@@ -3,11 +3,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "catalog/catalog_api.h"
 #include "catalog/request_setup.h"
 #include "install/download_progress.h"
+#include "install/environment_lock.h"
 #include "install/install_checks.h"
 #include "install/install_paths.h"
 #include "install/paced_reports.h"
@@ -42,6 +44,8 @@ void DeleteDownload(const std::string& path) {
     if (!path.empty()) support::DeleteFileEvenIfReadOnly(path);
 }
 
+}  // namespace
+
 class Installation {
   public:
     Installation(const catalog::PluginRecord& record, const env::EnvEntry& environment,
@@ -56,14 +60,29 @@ class Installation {
     ~Installation() { DeleteDownload(downloadFile_); }
 
     InstallOutcome Run() {
+        if (auto stopped = Fetch()) return *stopped;
+        return Complete();
+    }
+
+    // The first half: the checks and the download; how the install ended
+    // when it went no further.
+    std::optional<InstallOutcome> Fetch() {
         const InstallFault fault = CheckInstallRecord(record_);
         if (fault != InstallFault::None) return Abort(InstallFaultMessage(fault, record_));
         Show("10%", "正在下载...", 10);
         downloadFile_ = support::MakeTempFileName();
-        if (auto stopped = Download()) return *stopped;
+        return Download();
+    }
+
+    // The second half, once Fetch went through: unpack and register.
+    InstallOutcome Complete() {
         if (auto stopped = Unpack()) return *stopped;
         return Register();
     }
+
+    // Ends an install whose second half cannot run: another program holds
+    // the environment.
+    InstallOutcome Busy() { return Stop(std::string(kEnvironmentBusyMessage)); }
 
   private:
     // ---- download ----------------------------------------------------------
@@ -262,8 +281,6 @@ class Installation {
     std::string downloadFile_;
 };
 
-}  // namespace
-
 std::atomic<std::int32_t>& InstallCancelRequested() {
     static std::atomic<std::int32_t> flag{0};
     return flag;
@@ -272,7 +289,36 @@ std::atomic<std::int32_t>& InstallCancelRequested() {
 InstallOutcome InstallWorker(const catalog::PluginRecord& record, const env::EnvEntry& environment,
                              InstallReporter& reporter,
                              const std::atomic<std::int32_t>& cancelRequested) {
+    const EnvironmentLock lock = LockEnvironment(environment, 0);
+    if (!lock) {
+        reporter.ShowMessage(std::string(kEnvironmentBusyMessage));
+        return InstallOutcome::Stopped;
+    }
     return Installation(record, environment, reporter, cancelRequested).Run();
+}
+
+StagedInstall::StagedInstall(catalog::PluginRecord record, env::EnvEntry environment,
+                             InstallReporter& reporter,
+                             const std::atomic<std::int32_t>& cancelRequested)
+    : record_(std::move(record)),
+      environment_(std::move(environment)),
+      installation_(
+          std::make_unique<Installation>(record_, environment_, reporter, cancelRequested)) {}
+
+StagedInstall::~StagedInstall() = default;
+
+void StagedInstall::Download() {
+    if (downloaded_) return;
+    downloaded_ = true;
+    downloadEnd_ = installation_->Fetch();
+}
+
+InstallOutcome StagedInstall::Finish() {
+    Download();
+    if (downloadEnd_) return *downloadEnd_;
+    const EnvironmentLock lock = LockEnvironment(environment_, 0);
+    if (!lock) return installation_->Busy();
+    return installation_->Complete();
 }
 
 }  // namespace install

@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
+#include <optional>
 
 #include "catalog/plugin_record.h"
 #include "env/env_entry.h"
@@ -31,11 +33,45 @@ enum class InstallOutcome {
 // that does not succeed leaves an existing plug-in folder and the registration
 // files as they were, and leaves no folder behind where there was none; one
 // cut off by a crash is finished or undone by the next run. The install
-// dialog runs it on a thread of its own; every report goes to `reporter`
+// dialog runs it on a thread of its own; it holds the environment's lock
+// (LockEnvironment) throughout, and stops with kEnvironmentBusyMessage when
+// another program holds it; every report goes to `reporter`
 // before the call returns. The download file never outlives the call.
 InstallOutcome InstallWorker(
     const catalog::PluginRecord& record, const env::EnvEntry& environment,
     InstallReporter& reporter,
     const std::atomic<std::int32_t>& cancelRequested = InstallCancelRequested());
+
+class Installation;
+
+// The install worker in two halves, for installs run one after another:
+// the download (into temp\ only) may run on a thread of its own ahead of its
+// turn, while earlier installs unpack and register; unpacking and
+// registration then run in turn, one install at a time, with the
+// environment's lock held. The reports are InstallWorker's, in its order.
+class StagedInstall {
+  public:
+    StagedInstall(catalog::PluginRecord record, env::EnvEntry environment,
+                  InstallReporter& reporter, const std::atomic<std::int32_t>& cancelRequested);
+    ~StagedInstall();  // deletes a download that was not installed
+    StagedInstall(const StagedInstall&) = delete;
+    StagedInstall& operator=(const StagedInstall&) = delete;
+
+    // The checks of the record and the download; once only, on any thread.
+    void Download();
+
+    // The rest, after Download has returned (it runs first when it has not
+    // run): unpacks and registers, or ends as the download did. Another
+    // program holding the environment's lock stops it with
+    // kEnvironmentBusyMessage.
+    InstallOutcome Finish();
+
+  private:
+    const catalog::PluginRecord record_;
+    const env::EnvEntry environment_;
+    std::unique_ptr<Installation> installation_;
+    bool downloaded_ = false;
+    std::optional<InstallOutcome> downloadEnd_;
+};
 
 }  // namespace install

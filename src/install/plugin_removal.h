@@ -11,6 +11,7 @@ enum class RemovalOutcome {
     NotRegistered,           // no registration file holds the block
     RegistrationUnwritable,  // the file holding the block could not be rewritten
     FolderInUse,             // the plug-in's folder could not be taken away
+    EnvironmentBusy,         // another program holds the environment (LockEnvironment)
 };
 
 struct RemovalResult {

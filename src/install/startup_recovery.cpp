@@ -1,6 +1,7 @@
 #include "install/startup_recovery.h"
 
 #include "install/change_recovery.h"
+#include "install/environment_lock.h"
 #include "support/temp_file_name.h"
 
 namespace install {
@@ -8,6 +9,10 @@ namespace install {
 std::vector<std::string> RecoverInterruptedWork(const env::EnvEntry& environment) {
     support::RemoveStaleDownloads();
     if (environment.ppath.empty()) return {};
+    // A change another program is making right now is no interrupted one:
+    // while it holds the environment, its journals are its own.
+    const EnvironmentLock lock = LockEnvironment(environment, 0);
+    if (!lock) return {};
     return RecoverPluginFolders(environment.ppath);
 }
 

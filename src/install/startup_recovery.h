@@ -9,7 +9,8 @@ namespace install {
 
 // What a run cut off left behind in `environment`: every change to a plug-in
 // in its plug-in folder is finished or undone, and stale download files go.
-// The plug-in folders that could not be brought back whole.
+// The plug-in folders that could not be brought back whole. Nothing is
+// recovered while another program holds the environment (LockEnvironment).
 std::vector<std::string> RecoverInterruptedWork(const env::EnvEntry& environment);
 
 // What the user is told about folders RecoverInterruptedWork could not bring

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "install/environment_lock.h"
 #include "install/install_paths.h"
 #include "platform/files.h"
 #include "registration/config_pro.h"
@@ -23,6 +24,8 @@ bool IsUsableFolderName(std::string_view name) {
 }  // namespace
 
 bool SetPluginEnabled(std::string_view startDirectory, std::string_view name, bool enabled) {
+    const install::EnvironmentLock lock = install::LockEnvironment(startDirectory, 0);
+    if (!lock) return false;
     return registration::RegistrationFile::SetValueInFiles(
         RegistrationFiles(startDirectory), name, "DELAY_START ", enabled ? "FALSE" : "TRUE");
 }
@@ -42,6 +45,8 @@ std::string DeletableInstallFolder(std::string_view pluginFolder,
 
 install::RemovalResult DeletePlugin(std::string_view startDirectory, std::string_view pluginFolder,
                                     std::string_view name, const catalog::PluginRecord& record) {
+    const install::EnvironmentLock lock = install::LockEnvironment(startDirectory, 0);
+    if (!lock) return {install::RemovalOutcome::EnvironmentBusy, std::string(startDirectory)};
     const bool folderKnown = !DeletableInstallFolder(pluginFolder, record).empty();
     return install::RemovePlugin(
         folderKnown ? install::GroupFolder(pluginFolder, record.qun_name) : std::string(),
@@ -57,6 +62,8 @@ std::string DeleteFailureMessage(const install::RemovalResult& result) {
         case RemovalOutcome::FolderInUse:
             return "插件文件夹“" + result.path +
                    "”无法删除，插件未删除。\r\n请关闭正在使用该插件的程序后重试。";
+        case RemovalOutcome::EnvironmentBusy:
+            return std::string(install::kEnvironmentBusyMessage);
         case RemovalOutcome::Removed:
         case RemovalOutcome::NotRegistered:
             break;

@@ -16,7 +16,8 @@ inline constexpr std::string_view kDeletedText = "删除成功";      // status 
 
 // Sets DELAY_START of the first block `name` in the registration files of
 // `startDirectory`: FALSE to enable, TRUE to disable. False when no file has
-// the block or it could not be rewritten.
+// the block, it could not be rewritten, or another program holds the
+// environment (install::LockEnvironment).
 bool SetPluginEnabled(std::string_view startDirectory, std::string_view name, bool enabled);
 
 // "确定要删除插件“<name>”吗？"

@@ -4,8 +4,19 @@
 
 #include "install/group_install.h"
 #include "install/install_requests.h"
+#include "manager/rows.h"
 
 namespace manager {
+
+std::vector<std::size_t> UpgradableRows(const std::vector<registration::RegistrationEntry>& entries,
+                                        const catalog::PluginRecordList& records) {
+    std::vector<std::size_t> rows;
+    for (std::size_t row = 0; row < entries.size() && row < records.size(); ++row)
+        if (StatusText(entries[row], records[row]) == kUpgradableText &&
+            IsRecognisedRecord(records[row]))
+            rows.push_back(row);
+    return rows;
+}
 
 std::vector<UpgradeStep> PlanUpgradeAll(const std::vector<std::size_t>& rows,
                                         const catalog::PluginRecordList& records) {

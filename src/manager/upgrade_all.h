@@ -8,6 +8,7 @@
 
 #include "catalog/plugin_record.h"
 #include "install/group_install.h"
+#include "registration/registration_entry.h"
 
 // The manager's 全部升级: every row showing 可升级 upgraded in one go, without
 // the overwrite question, a group that must be installed whole once as a
@@ -15,6 +16,11 @@
 namespace manager {
 
 inline constexpr std::string_view kNothingToUpgradeMessage = "没有可升级的插件。";
+
+// The rows 全部升级 takes from a fresh list: those whose status is
+// kUpgradableText and whose record came from the catalogue, in list order.
+std::vector<std::size_t> UpgradableRows(const std::vector<registration::RegistrationEntry>& entries,
+                                        const catalog::PluginRecordList& records);
 
 // One install of the run: a single plug-in, or a whole group standing for all
 // its upgradable rows.

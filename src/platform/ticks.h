@@ -9,4 +9,7 @@ namespace platform::ticks {
 // Milliseconds since some fixed moment (the system's start).
 std::uint64_t Milliseconds();
 
+// Lets the calling thread sleep for `milliseconds`.
+void Sleep(std::uint32_t milliseconds);
+
 }  // namespace platform::ticks

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <mutex>
 #include <random>
 
 #include "platform/clock.h"
@@ -35,6 +36,17 @@ bool IsDownloadName(std::string_view name) {
     return true;
 }
 
+// The numbers of the names, one sequence for the whole program: downloads
+// that run side by side draw different names within one millisecond too,
+// before any of their files exists.
+int DrawNumber() {
+    static std::mutex mutex;
+    static std::minstd_rand random(static_cast<unsigned>(std::time(nullptr)));
+    std::uniform_int_distribution<int> numbers(0, 32767);
+    const std::lock_guard lock(mutex);
+    return numbers(random);
+}
+
 bool AnotherRunGoesOn() {
     const platform::processes::ProcessEntry self = platform::processes::CurrentProcess();
     for (const auto& process : platform::processes::SnapshotProcesses()) {
@@ -49,10 +61,8 @@ std::string MakeTempFileName() {
     const std::string folder = GetModuleFolder() + "temp\\";
     platform::files::CreateDirectory(folder);
     const platform::clock::LocalTime now = platform::clock::Now();
-    std::minstd_rand random(static_cast<unsigned>(std::time(nullptr)));
-    std::uniform_int_distribution<int> numbers(0, 32767);
     for (int draw = 0; draw < kMaxDraws; ++draw) {
-        const std::string path = folder + TempName(now, numbers(random));
+        const std::string path = folder + TempName(now, DrawNumber());
         if (!platform::files::Exists(path)) return path;
     }
     return {};

@@ -9,7 +9,8 @@ namespace support {
 // of six digits, then ".tmp" ("20230504090703045012345.tmp" after the
 // folder). The name is drawn again while a file or folder of that name
 // exists. The file is not created; a missing `temp\` folder is. Empty when
-// no free name was found.
+// no free name was found. Threads may call it at the same time; the names
+// one program is given differ also while none of their files exists.
 std::string MakeTempFileName();
 
 // Removes the download files (names as MakeTempFileName makes them) that a

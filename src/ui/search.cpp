@@ -1,15 +1,12 @@
 #include "ui/search.h"
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "catalog/catalog_api.h"
 #include "env/current_env.h"
-#include "registration/config_pro.h"
-#include "registration/registration_snapshot.h"
+#include "install/search_rows.h"
 #include "support/message_box.h"
-#include "support/size_text.h"
 #include "ui/about.h"
 #include "ui/exhibition.h"
 #include "ui/install_commands.h"
@@ -34,8 +31,6 @@ const ListColumn kColumns[] = {
     {"整装", Align::Right, 40}, {"版本", Align::Left, 60},  {"喜爱", Align::Right, 40},
     {"大小", Align::Right, 70}, {"状态", Align::Left, 120},
 };
-
-std::string Decimal(int value) { return std::to_string(value); }
 
 }  // namespace
 
@@ -71,49 +66,22 @@ void search::RunSearch() {
     // An answer that could not be read (a failed request) keeps the last results.
     if (parsed) SearchResults = std::move(records);
     if (SearchResults.empty()) {
-        support::ShowMessage("没有检索到插件，请换个关键词试试。");
+        support::ShowMessage(install::kNoSearchResultsMessage);
         return;
     }
     FillResultList();
 }
 
-std::string search::StatusText(const PluginRecord& record, bool registered) {
-    if (registered) return "已安装";
-    if (record.status == "正在下载") {
-        char text[64];
-        std::snprintf(text, sizeof text, "正在下载：%d%%", static_cast<int>(record.progress * 100));
-        return text;
-    }
-    return record.status;
-}
-
 void search::FillResultList() {
-    const std::string& startDirectory = env::CurrentEnv.spath;
-    std::optional<registration::RegistrationSnapshot> registered;
-    // The registered state can be told only when the setup test passes.
-    std::vector<std::string> files;
-    if (registration::InspectRegistrationFiles(startDirectory, files) ==
-        registration::RegistrationSetup::Ready)
-        registered.emplace(files);
+    const std::vector<bool> registered =
+        install::RegisteredFlags(SearchResults, env::CurrentEnv.spath);
     ListDeleteAllRows(IDC_RESULT_LIST);
     for (size_t i = 0; i < SearchResults.size(); ++i) {
-        const PluginRecord& r = SearchResults[i];
-        const int row =
-            ListInsertRow(IDC_RESULT_LIST, static_cast<int>(i), Decimal(static_cast<int>(i) + 1));
-        const std::string cells[] = {
-            r.qun_desc,
-            r.plugin_desc,
-            r.plugin_label,
-            r.instance_type,
-            r.plugin_auth,
-            r.qun_isall != 0 ? "是" : "否",
-            r.version_no,
-            Decimal(r.plugin_heart),
-            support::FormatSizeText(r.attachment_size),
-            StatusText(r, registered && registered->IsRegistered(r.plugin_name)),
-        };
-        int column = 1;
-        for (const std::string& cell : cells) ListSetCell(IDC_RESULT_LIST, row, column++, cell);
+        const install::SearchRowTexts cells =
+            install::SearchRow(i, SearchResults[i], registered[i]);
+        const int row = ListInsertRow(IDC_RESULT_LIST, static_cast<int>(i), cells[0]);
+        for (size_t column = 1; column < cells.size(); ++column)
+            ListSetCell(IDC_RESULT_LIST, row, static_cast<int>(column), cells[column]);
     }
 }
 

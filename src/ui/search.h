@@ -32,9 +32,6 @@ class search : public framework::Dialog {
     // Fills the list from SearchResults.
     void FillResultList();
 
-    // The status column's text for a record.
-    static std::string StatusText(const catalog::PluginRecord& record, bool registered);
-
   protected:
     bool OnInitDialog() override;
 

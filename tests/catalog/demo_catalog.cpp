@@ -80,10 +80,10 @@ std::optional<std::string> FieldValue(const Fields& fields, std::string_view nam
     return std::nullopt;
 }
 
-DemoCatalog::DemoCatalog() {
+DemoCatalog::DemoCatalog(int fillerPlugins) {
     // The expected values come from the same sample data, sized by the same archives.
     catalogdemo::SetArchiveFolder(ArchiveFolder().string());
-    process_ = Start();
+    process_ = Start(fillerPlugins);
 }
 
 DemoCatalog::~DemoCatalog() { Stop(process_); }

@@ -57,7 +57,10 @@ struct Misbehaviour {
 
 class DemoCatalog {
   public:
-    DemoCatalog();  // throws std::runtime_error when the server does not start
+    // Throws std::runtime_error when the server does not start. With
+    // `fillerPlugins`, the server adds its filler group of that many plug-ins
+    // (catalog-demo --filler-plugins).
+    explicit DemoCatalog(int fillerPlugins = 0);
     ~DemoCatalog();
     DemoCatalog(const DemoCatalog&) = delete;
     DemoCatalog& operator=(const DemoCatalog&) = delete;
@@ -87,7 +90,7 @@ class DemoCatalog {
     };
     // Each system starts and stops the server its own way; Start throws
     // std::runtime_error when the server does not come up.
-    static Process Start();
+    static Process Start(int fillerPlugins);
     static void Stop(const Process& process);
 
     std::string Control(const std::string& pathAndQuery) const;

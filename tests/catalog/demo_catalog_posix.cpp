@@ -27,7 +27,7 @@ int ReadPort(int fd) {
 
 }  // namespace
 
-DemoCatalog::Process DemoCatalog::Start() {
+DemoCatalog::Process DemoCatalog::Start(int fillerPlugins) {
     int pipeFds[2];
     if (pipe(pipeFds) != 0) throw std::runtime_error("pipe failed");
     posix_spawn_file_actions_t actions;
@@ -36,8 +36,9 @@ DemoCatalog::Process DemoCatalog::Start() {
     posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
     posix_spawn_file_actions_addclose(&actions, pipeFds[1]);
     std::string exe = testsupport::U8(CATALOG_DEMO_EXE);
-    char portFlag[] = "--port", zero[] = "0";
-    char* argv[] = {exe.data(), portFlag, zero, nullptr};
+    char portFlag[] = "--port", zero[] = "0", fillerFlag[] = "--filler-plugins";
+    std::string fillerCount = std::to_string(fillerPlugins);
+    char* argv[] = {exe.data(), portFlag, zero, fillerFlag, fillerCount.data(), nullptr};
     pid_t pid = -1;
     const int spawned = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);

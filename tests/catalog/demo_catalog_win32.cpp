@@ -45,11 +45,12 @@ bool Launch(const std::wstring& commandLine) {
 
 }  // namespace
 
-DemoCatalog::Process DemoCatalog::Start() {
+DemoCatalog::Process DemoCatalog::Start(int fillerPlugins) {
     const std::filesystem::path exe =
         testsupport::HostPath(testsupport::U8(CATALOG_DEMO_EXE)).make_preferred();
     const int port = testsupport::FreeLoopbackPort();
-    if (!Launch(L"\"" + exe.wstring() + L"\" --port " + std::to_wstring(port)))
+    if (!Launch(L"\"" + exe.wstring() + L"\" --port " + std::to_wstring(port) +
+                L" --filler-plugins " + std::to_wstring(fillerPlugins)))
         throw std::runtime_error("cannot start " + testsupport::Utf8(exe));
     // A bound on the wait, so that a server that never comes up fails the test.
     for (int attempt = 0; attempt < 1000; ++attempt) {

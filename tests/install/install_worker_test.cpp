@@ -95,6 +95,31 @@ TEST_F(InstallWorkerTest, FullInstallUnpacksAndRegisters) {
     EXPECT_TRUE(TempFiles().empty());
 }
 
+// The two halves on two threads report as the worker does, in its order; a
+// staged install given up after its download leaves no file behind.
+TEST_F(InstallWorkerTest, StagedInstallDownloadsOnOneThreadAndInstallsOnAnother) {
+    {
+        install::StagedInstall staged(record, environment, recorder, cancelRequested);
+        std::thread([&staged] { staged.Download(); }).join();
+        EXPECT_FALSE(TempFiles().empty());
+        ASSERT_EQ(staged.Finish(), InstallOutcome::Installed) << Dump();
+    }
+    const std::vector<InstallRecorder::Call> staged = recorder.Calls();
+    EXPECT_EQ(ReadHostFile(work / "start/qvxreg.dat"), ExpectedBlock());
+    recorder.Clear();
+    ASSERT_EQ(RunWorker(), InstallOutcome::Installed) << Dump();
+    EXPECT_EQ(WithoutRunningReports(staged), WithoutRunningReports(recorder.Calls()));
+
+    WriteHostFile(work / "start/qvxreg.dat", "");
+    {
+        install::StagedInstall abandoned(record, environment, recorder, cancelRequested);
+        abandoned.Download();
+        EXPECT_FALSE(TempFiles().empty());
+    }
+    EXPECT_TRUE(TempFiles().empty());
+    EXPECT_EQ(ReadHostFile(work / "start/qvxreg.dat"), "");
+}
+
 // The worker works on the environment it was given, whatever the current
 // environment becomes while it runs.
 TEST_F(InstallWorkerTest, InstallsIntoTheGivenEnvironmentNotTheCurrentOne) {

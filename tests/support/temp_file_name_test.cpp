@@ -66,6 +66,14 @@ TEST_F(TempFileName, DrawsAgainWhileTheNameIsTaken) {
     }
 }
 
+// Downloads that run side by side each take a name before they create
+// their file, all within one millisecond.
+TEST_F(TempFileName, NamesDrawnBeforeTheirFilesExistDiffer) {
+    std::set<std::string> names;
+    for (int i = 0; i < 20; ++i) names.insert(NameIn(support::MakeTempFileName()));
+    EXPECT_EQ(names.size(), 20u);
+}
+
 // Download files that a run cut off left behind go at the next start, unless
 // another run of the program goes on; nothing else in temp\ is touched.
 TEST_F(TempFileName, StaleDownloadsGoUnlessAnotherRunGoesOn) {

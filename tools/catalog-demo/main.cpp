@@ -1,6 +1,6 @@
 // catalog-demo: the demo catalogue server on 127.0.0.1.
 //
-//   catalog-demo [--port N] [--archives DIR] [--log-dir DIR]
+//   catalog-demo [--port N] [--archives DIR] [--log-dir DIR] [--filler-plugins N]
 //
 // --port 0 takes any free port. When it is ready it prints one line
 // "catalog-demo listening on http://127.0.0.1:PORT/" and flushes it.
@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "demo_server.h"
+#include "sample_catalog.h"
 
 #ifndef CATALOG_DEMO_ARCHIVE_DIR
 #define CATALOG_DEMO_ARCHIVE_DIR "."
@@ -25,7 +26,9 @@
 namespace {
 
 void Usage(const char* program) {
-    std::fprintf(stderr, "usage: %s [--port N] [--archives DIR] [--log-dir DIR]\n", program);
+    std::fprintf(stderr,
+                 "usage: %s [--port N] [--archives DIR] [--log-dir DIR] [--filler-plugins N]\n",
+                 program);
 }
 
 }  // namespace
@@ -43,6 +46,8 @@ int main(int argc, char** argv) {
             options.archiveFolder = argv[++i];
         } else if (arg == "--log-dir" && hasValue) {
             options.logFolder = argv[++i];
+        } else if (arg == "--filler-plugins" && hasValue) {
+            catalogdemo::SetFillerPlugins(std::atoi(argv[++i]));
         } else {
             Usage(argv[0]);
             return 2;

@@ -89,8 +89,8 @@ struct VersionSpec {
 
 struct PluginSpec {
     int id;
-    const char* name;
-    const char* desc;
+    std::string name;
+    std::string desc;
     const char* auth;
     const char* label;
     int heart;
@@ -140,6 +140,34 @@ Group MakeGroup(int id, const char* name, const char* desc, bool isall, const ch
     int order = 1;
     for (const PluginSpec& spec : specs) group.plugins.push_back(MakePlugin(spec, order++));
     return group;
+}
+
+// The filler group: plug-ins "fill01", "fill02", ... of one version each,
+// for every main version and bitness, all with batchprint's archive.
+int fillerPlugins = 0;
+constexpr int kFillerGroup = 9;
+constexpr int kFillerAttachment = 90;
+
+void AddFillerGroup(Catalog& catalog) {
+    if (fillerPlugins <= 0) return;
+    std::vector<PluginSpec> specs;
+    for (int i = 1; i <= fillerPlugins; ++i) {
+        const std::string number = (i < 10 ? "0" : "") + std::to_string(i);
+        specs.push_back({kFillerGroup * 100 + i,
+                         "fill" + number,
+                         "填充插件" + number,
+                         "免费",
+                         "填充",
+                         0,
+                         Startup::Dll,
+                         "ProE4.0",
+                         "Creo11.0",
+                         false,
+                         {{"1.0.0", "填充用。", kFillerAttachment}}});
+    }
+    catalog.groups.push_back(
+        MakeGroup(kFillerGroup, "filler", "填充插件组", false, "大批量安装用的填充插件。", specs));
+    catalog.attachments.push_back({kFillerAttachment, "batchprint.zip", "zip", 0});
 }
 
 Catalog BuildCatalog() {
@@ -253,6 +281,7 @@ Catalog BuildCatalog() {
         {23, "cooling.zip", "zip", 47},       {30, "autodim.tar.gz", "tar.gz", 9},
         {31, "autodim.tar.gz", "tar.gz", 77}, {32, "bomexport.zip", "zip", 95},
     };
+    AddFillerGroup(catalog);
     return catalog;
 }
 
@@ -276,6 +305,8 @@ std::map<int, int> extraHearts;
 std::string archiveFolder;
 
 }  // namespace
+
+void SetFillerPlugins(int count) { fillerPlugins = count; }
 
 const Catalog& SampleCatalog() {
     static const Catalog catalog = BuildCatalog();

@@ -65,6 +65,12 @@ using Record = std::vector<std::pair<std::string, std::string>>;
 
 const Catalog& SampleCatalog();
 
+// Adds a fourth group, "filler" (qun_id 9), of `count` plug-ins "fill01",
+// "fill02", ... (plugin_id 901, 902, ...), each of version 1.0.0 for every
+// main version and bitness, for installs of many plug-ins. Only before the
+// first SampleCatalog().
+void SetFillerPlugins(int count);
+
 // The main versions the catalogue knows, newest first (the order of its answer).
 const std::vector<std::string>& CreoVersionsNewestFirst();
 

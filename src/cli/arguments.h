@@ -1,0 +1,37 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// The command line of qvxctl: a command, its operands and its options.
+namespace cli {
+
+struct Invocation {
+    std::string command;                // "envs", "search", "list", ...
+    std::vector<std::string> operands;  // what follows the command, options taken out
+    std::optional<std::string> env;     // --env NAME: an environment other than the current one
+    bool json = false;                  // --json: one JSON document on standard output
+    bool overwrite = false;             // --overwrite: install over a registered plug-in
+    bool all = false;                   // --all: every upgradable plug-in
+    std::optional<std::string> group;   // --group GROUP: a whole group
+    bool prune = false;                 // --prune: remove what the list does not name
+    bool dryRun = false;                // --dry-run: print the plan only
+    std::optional<int> waitSeconds;     // --wait SECONDS: how long to wait for another run
+};
+
+// What the command line came to: an invocation, or the usage problem to tell.
+struct ParsedArguments {
+    std::optional<Invocation> invocation;
+    std::string problem;  // GBK, empty with an invocation
+};
+
+// Reads `arguments` (without the program name). An unknown command or
+// option, an option the command does not take, a missing value or a wrong
+// number of operands is a problem.
+ParsedArguments ParseArguments(const std::vector<std::string>& arguments);
+
+// The usage text (GBK).
+std::string UsageText();
+
+}  // namespace cli

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace cli {
+
+// What a run of qvxctl tells the script that started it.
+enum class ExitStatus {
+    Done = 0,         // everything asked for was done
+    Failed = 1,       // something failed; each failure went to standard error
+    Usage = 2,        // the command line was wrong
+    CreoRunning = 3,  // Creo runs: nothing was changed
+};
+
+}  // namespace cli

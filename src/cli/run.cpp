@@ -1,0 +1,146 @@
+#include "cli/run.h"
+
+#include <optional>
+
+#include "app/bootstrap_registration.h"
+#include "app/startup.h"
+#include "cli/apply_command.h"
+#include "cli/change_commands.h"
+#include "cli/output.h"
+#include "cli/query_commands.h"
+#include "cli/session.h"
+#include "env/env_store.h"
+#include "env/env_validation.h"
+#include "install/environment_lock.h"
+#include "install/startup_recovery.h"
+#include "support/creo_process.h"
+#include "support/message_box.h"
+
+namespace cli {
+namespace {
+
+// The system's messages go to standard error, each a failure; a question is
+// never put: it is answered No, and told.
+class MessagesToStandardError {
+  public:
+    explicit MessagesToStandardError(Session& session)
+        : previous_(support::SetMessageBoxHandler(
+              [&session](const std::string& text, support::MessageKind kind) {
+                  Fail(session, text);
+                  return kind == support::MessageKind::Question ? support::MessageAnswer::No
+                                                                : support::MessageAnswer::Ok;
+              })) {}
+    ~MessagesToStandardError() { support::SetMessageBoxHandler(std::move(previous_)); }
+    MessagesToStandardError(const MessagesToStandardError&) = delete;
+    MessagesToStandardError& operator=(const MessagesToStandardError&) = delete;
+
+  private:
+    support::MessageBoxHandler previous_;
+};
+
+// The environment the command works on: the one --env names, else the
+// current one; nothing (the user told why) when it is missing or invalid.
+std::optional<env::EnvEntry> ChosenEnvironment(const Invocation& invocation) {
+    std::optional<env::EnvEntry> entry =
+        invocation.env ? env::LoadEnvironmentNamed(*invocation.env) : env::LoadCurrentEnvironment();
+    if (!entry) {
+        WriteError("没有名为“" + *invocation.env + "”的环境");
+        return std::nullopt;
+    }
+    if (!env::ValidateEnvironment(*entry, true)) return std::nullopt;
+    return entry;
+}
+
+// How long a change waits for another run's lock unless --wait says.
+constexpr int kDefaultWaitSeconds = 30;
+
+// Whether the command changes the environment (apply's dry run does not).
+bool IsChangeCommand(const Invocation& invocation) {
+    const std::string& command = invocation.command;
+    return command == "install" || command == "upgrade" || command == "enable" ||
+           command == "disable" || command == "remove" ||
+           (command == "apply" && !invocation.dryRun);
+}
+
+void RunChangeCommand(Session& session) {
+    const std::string& command = session.invocation.command;
+    if (command == "install") InstallPlugins(session);
+    if (command == "upgrade") UpgradePlugins(session);
+    if (command == "enable") SetPluginsEnabled(session, true);
+    if (command == "disable") SetPluginsEnabled(session, false);
+    if (command == "remove") RemovePlugins(session);
+    if (command == "apply") ApplyList(session);
+}
+
+// What the change did to each plug-in: "plug-in<TAB>status" lines, or the
+// JSON document {"ok": ..., "results": [{"plugin", "status", "ok"}]}.
+void WriteOutcomes(const Session& session) {
+    if (!session.invocation.json) {
+        for (const PluginOutcome& outcome : session.outcomes)
+            WriteRow({outcome.plugin, outcome.status});
+        return;
+    }
+    Json::Value results(Json::arrayValue);
+    for (const PluginOutcome& outcome : session.outcomes) {
+        Json::Value object(Json::objectValue);
+        object["plugin"] = JsonText(outcome.plugin);
+        object["status"] = JsonText(outcome.status);
+        object["ok"] = outcome.ok;
+        results.append(object);
+    }
+    Json::Value document(Json::objectValue);
+    document["ok"] = !session.failed;
+    document["results"] = results;
+    WriteJson(document);
+}
+
+// A change runs as the windows' start-up prepares them (Creo was found not
+// running before): with the environment's lock held, after the recovery of what a run
+// cut off and with Creo made to load the tool's registration file.
+ExitStatus RunChange(Session& session) {
+    const int waitSeconds = session.invocation.waitSeconds.value_or(kDefaultWaitSeconds);
+    const install::EnvironmentLock lock =
+        install::LockEnvironment(session.environment, static_cast<unsigned>(waitSeconds) * 1000u);
+    if (!lock) {
+        Fail(session, install::kEnvironmentBusyMessage);
+        return session.Status();
+    }
+    const std::string unsettled =
+        install::UnsettledChangesMessage(install::RecoverInterruptedWork(session.environment));
+    if (!unsettled.empty()) Fail(session, unsettled);
+    app::BootstrapRegistration(session.environment.spath);
+    RunChangeCommand(session);
+    WriteOutcomes(session);
+    return session.Status();
+}
+
+}  // namespace
+
+ExitStatus Run(const std::vector<std::string>& arguments) {
+    const ParsedArguments parsed = ParseArguments(arguments);
+    if (!parsed.invocation) {
+        WriteError(parsed.problem);
+        WriteError(UsageText());
+        return ExitStatus::Usage;
+    }
+    if (IsChangeCommand(*parsed.invocation) && support::IsCreoRunning()) {
+        WriteError(app::kCloseCreoMessage);
+        return ExitStatus::CreoRunning;
+    }
+    Session session{*parsed.invocation, {}, false, {}};
+    MessagesToStandardError messages(session);
+    if (session.invocation.command == "envs") {
+        ListEnvironments(session);
+        return session.Status();
+    }
+    const std::optional<env::EnvEntry> environment = ChosenEnvironment(session.invocation);
+    if (!environment) return ExitStatus::Failed;
+    session.environment = *environment;
+    if (IsChangeCommand(session.invocation)) return RunChange(session);
+    if (session.invocation.command == "search") SearchCatalogue(session);
+    if (session.invocation.command == "apply") ApplyList(session);  // the dry run
+    if (session.invocation.command == "list") ListRegistered(session);
+    return session.Status();
+}
+
+}  // namespace cli

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/arguments.h"
+#include "cli/exit_status.h"
+#include "env/env_entry.h"
+
+namespace cli {
+
+// What a change command came to for one plug-in: its name and the status
+// text the windows show for it (安装完毕, 取消安装, 启动成功, ...).
+struct PluginOutcome {
+    std::string plugin;
+    std::string status;
+    bool ok = true;
+};
+
+// One run of a command: what was asked, the environment it works on, what
+// it did to each plug-in, and whether something failed on the way (every
+// failure has been written to standard error, the system's messages among
+// them).
+struct Session {
+    Invocation invocation;
+    env::EnvEntry environment;
+    bool failed = false;
+    std::vector<PluginOutcome> outcomes;
+
+    ExitStatus Status() const { return failed ? ExitStatus::Failed : ExitStatus::Done; }
+};
+
+// Writes `text` to standard error and counts it as a failure.
+void Fail(Session& session, std::string_view text);
+
+// Notes what happened to a plug-in; an outcome that is not ok is a failure.
+void Report(Session& session, std::string plugin, std::string status, bool ok);
+
+}  // namespace cli
