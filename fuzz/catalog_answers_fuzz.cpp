@@ -66,6 +66,7 @@ Json::Value ToJson(const PluginRecord& r) {
     o["attachment_times"] = r.attachment_times;
     o["progress"] = r.progress;
     text("status", r.status);
+    text("plugin_sha256", r.plugin_sha256);
     return o;
 }
 

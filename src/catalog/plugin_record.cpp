@@ -120,6 +120,7 @@ PluginRecord PluginRecord::FromJson(Json::Value value) {
     Read(value, "attachment_times", r.attachment_times);
     ReadFraction(value, "progress", r.progress);
     Read(value, "status", r.status);
+    Read(value, "plugin_sha256", r.plugin_sha256);
     return r;
 }
 

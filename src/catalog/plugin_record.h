@@ -41,6 +41,9 @@ struct PluginRecord {
     std::int32_t attachment_times = 0;
     double progress = 0.0;
     std::string status;
+    // The archive's SHA-256 as 64 hex digits; empty when the catalogue sends
+    // none, and then the download is not checked.
+    std::string plugin_sha256;
 
     // A record filled from one element of a catalogue answer, parsed from the
     // answer's UTF-8 JSON text. Texts are converted to GBK. A key that is

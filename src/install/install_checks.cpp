@@ -4,6 +4,7 @@
 
 #include "install/install_paths.h"
 #include "platform/codepage.h"
+#include "platform/sha256.h"
 #include "registration/registration_file.h"
 
 namespace install {
@@ -73,6 +74,8 @@ InstallFault CheckInstallRecord(const catalog::PluginRecord& record) {
     for (const std::string& path :
          registration::RegistrationFile::InstallBlockPaths(record.instance_protk))
         if (!StaysInsideFolder(path)) return InstallFault::PathOutsideFolder;
+    if (!record.plugin_sha256.empty() && !platform::sha256::IsHexDigest(record.plugin_sha256))
+        return InstallFault::MalformedHash;
     return InstallFault::None;
 }
 
@@ -89,6 +92,8 @@ std::string InstallFaultMessage(InstallFault fault, const catalog::PluginRecord&
             return plugin + "的注册信息含有控制字符，安装已停止。";
         case InstallFault::PathOutsideFolder:
             return plugin + "的注册信息中的文件路径指向插件文件夹以外，安装已停止。";
+        case InstallFault::MalformedHash:
+            return plugin + "的SHA-256校验值格式错误，安装已停止。";
     }
     return {};
 }

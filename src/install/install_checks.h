@@ -15,6 +15,7 @@ enum class InstallFault {
     FolderNameTooLong,   // ... because it is too long
     ControlCharacter,    // `instance_protk` holds a control character other than tab, CR, LF
     PathOutsideFolder,   // an EXEC_FILE or TEXT_DIR value is absolute or climbs out
+    MalformedHash,       // `plugin_sha256` is given but is not 64 hex digits
 };
 
 // The first fault of the record, in the order above; None when it can be

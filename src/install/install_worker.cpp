@@ -1,5 +1,6 @@
 #include "install/install_worker.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@
 #include "platform/files.h"
 #include "platform/http.h"
 #include "platform/process.h"
+#include "platform/sha256.h"
 #include "platform/ticks.h"
 #include "registration/config_pro.h"
 #include "registration/registration_file.h"
@@ -39,6 +41,12 @@ constexpr int kReceiveTimeoutMs = 30000;
 constexpr std::size_t kCredentialBuffer = 260;
 constexpr std::size_t kErrorTextLimit = 255;
 constexpr const char* kFolderRefused = "更新失败:插件文件无法放入插件文件夹，原有文件未作改动。";
+constexpr const char* kHashMismatch =
+    "文件校验错误：下载的文件与服务器提供的SHA-256校验值不符，文件已删除，安装已停止。";
+
+// Reads the next bytes of the archive into the buffer: their count, 0 at the
+// end, negative on an error.
+using ReadArchive = std::function<std::ptrdiff_t(char*, std::size_t)>;
 
 void DeleteDownload(const std::string& path) {
     if (!path.empty()) support::DeleteFileEvenIfReadOnly(path);
@@ -108,18 +116,29 @@ class Installation {
         if (!file) return BrokeOff(std::nullopt);
         Log("\r\n正在传输数据...");
         reporter_.SetDetail("正在传输数据...");
-        return Transfer(request, std::move(file), expected, startMs);
+        const ReadArchive read = [&request](char* buffer, std::size_t size) {
+            return request.Read(buffer, size);
+        };
+        const auto readFailed = [this, &request] { return BrokeOff(request.Error()); };
+        return Transfer(read, readFailed, std::move(file), expected, startMs);
     }
 
     enum class CopyEnd { Complete, Cancelled, ReadFailed, WriteFailed };
 
-    // The download file filled from the answer, or the end of the install.
-    std::optional<InstallOutcome> Transfer(platform::http::Request& request,
+    // The download file filled from `read`, or the end of the install
+    // (`readFailed` ends it when a read fails). A
+    // download whose SHA-256 differs from the one the record gives is
+    // deleted and goes no further.
+    std::optional<InstallOutcome> Transfer(const ReadArchive& read,
+                                           const std::function<InstallOutcome()>& readFailed,
                                            std::unique_ptr<platform::files::Stream> file,
                                            std::uint64_t expected, std::uint64_t startMs) {
-        switch (Copy(request, *file, expected, startMs)) {
+        switch (Copy(read, *file, expected, startMs)) {
             case CopyEnd::Complete:
                 if (!file->Close()) return BrokeOff(std::nullopt);
+                if (!expectedSha256_.empty() &&
+                    !platform::sha256::SameHexDigest(downloadSha256_, expectedSha256_))
+                    return HashMismatch();
                 return std::nullopt;
             case CopyEnd::Cancelled:
                 file->Close();
@@ -128,7 +147,7 @@ class Installation {
                 return InstallOutcome::Aborted;
             case CopyEnd::ReadFailed:
                 file.reset();
-                return BrokeOff(request.Error());
+                return readFailed();
             case CopyEnd::WriteFailed:
                 file.reset();
                 return BrokeOff(std::nullopt);
@@ -141,26 +160,30 @@ class Installation {
     // written. The running figures go to the dialog at most every interval and
     // catch up within one interval, also while the next block is long in
     // coming; the last ones are shown before a complete copy returns, and no
-    // report is made once it has returned.
-    CopyEnd Copy(platform::http::Request& request, platform::files::Stream& file,
-                 std::uint64_t expected, std::uint64_t startMs) {
+    // report is made once it has returned. The bytes are hashed as they are
+    // written.
+    CopyEnd Copy(const ReadArchive& read, platform::files::Stream& file, std::uint64_t expected,
+                 std::uint64_t startMs) {
         PacedReports reports(kReportIntervalMs,
                              [this](const DownloadFigures& figures) { ReportDownload(figures); });
         std::vector<char> block(kBlockSize);
+        platform::sha256::Hasher hasher;
         DownloadFigures figures{0, expected, 0};
         for (;;) {
-            const std::ptrdiff_t received = request.Read(block.data(), block.size());
+            const std::ptrdiff_t received = read(block.data(), block.size());
             if (received == 0) break;
             if (received < 0) return CopyEnd::ReadFailed;
             if (cancelRequested_.load() == 1) return CopyEnd::Cancelled;
             const std::uint64_t nowMs = platform::ticks::Milliseconds();
             figures.elapsedSeconds = static_cast<std::int64_t>((nowMs - startMs) / 1000);
-            if (!file.Write(std::string_view(block.data(), static_cast<std::size_t>(received))))
-                return CopyEnd::WriteFailed;
+            const std::string_view bytes(block.data(), static_cast<std::size_t>(received));
+            if (!file.Write(bytes)) return CopyEnd::WriteFailed;
+            hasher.Update(bytes);
             figures.doneBytes += static_cast<std::uint64_t>(received);
             reports.Post(figures);
         }
         reports.Finish();
+        downloadSha256_ = platform::sha256::ToHex(hasher.Finish());
         return CopyEnd::Complete;
     }
 
@@ -191,6 +214,12 @@ class Installation {
         if (detail.size() > kErrorTextLimit) detail.resize(kErrorTextLimit);
         reporter_.SetDetail(detail);
         return Abort("文件下载发生异常");
+    }
+
+    // The download is not the archive the catalogue describes: it is deleted.
+    InstallOutcome HashMismatch() {
+        reporter_.SetDetail("文件校验错误");
+        return Abort(kHashMismatch);
     }
 
     // ---- unpack and register -----------------------------------------------
@@ -279,6 +308,8 @@ class Installation {
     const std::string installFolder_;
     PluginFolderUpdate update_;
     std::string downloadFile_;
+    const std::string expectedSha256_ = record_.plugin_sha256;
+    std::string downloadSha256_;
 };
 
 std::atomic<std::int32_t>& InstallCancelRequested() {

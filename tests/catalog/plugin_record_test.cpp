@@ -37,7 +37,7 @@ TEST(PluginRecord, EveryKeyFillsItsField) {
             "instance_bit":"64","instance_creoversion":"Creo7.0","instance_protk":"NAME x",
             "instance_type":"dll","instance_vs":"M060","attachment_id":"10",
             "attachment_size":"11","attachment_type":"zip","attachment_times":"12",
-            "progress":"0.25","status":"st"})"));
+            "progress":"0.25","status":"st","plugin_sha256":"AB12"})"));
     EXPECT_EQ(r.qun_id, 1);
     EXPECT_EQ(r.qun_name, "qn");
     EXPECT_EQ(r.qun_desc, "qd");
@@ -66,6 +66,7 @@ TEST(PluginRecord, EveryKeyFillsItsField) {
     EXPECT_EQ(r.attachment_times, 12);
     EXPECT_DOUBLE_EQ(r.progress, 0.25);
     EXPECT_EQ(r.status, "st");
+    EXPECT_EQ(r.plugin_sha256, "AB12");
 }
 
 TEST(PluginRecord, KeysAreCaseSensitiveAndSpelledAsTheCatalogueSpellsThem) {

@@ -82,7 +82,8 @@ TEST(InstallChecks, FolderNamesComeFirstAndEachFaultHasItsMessage) {
     EXPECT_EQ(install::InstallFaultMessage(InstallFault::None, record), "");
     std::string previous;
     for (InstallFault fault : {InstallFault::UnusableFolderName, InstallFault::FolderNameTooLong,
-                               InstallFault::ControlCharacter, InstallFault::PathOutsideFolder}) {
+                               InstallFault::ControlCharacter, InstallFault::PathOutsideFolder,
+                               InstallFault::MalformedHash}) {
         const std::string message = install::InstallFaultMessage(fault, record);
         EXPECT_NE(message.find("安装已停止"), std::string::npos) << static_cast<int>(fault);
         EXPECT_NE(message, previous);
@@ -90,6 +91,24 @@ TEST(InstallChecks, FolderNamesComeFirstAndEachFaultHasItsMessage) {
     }
     EXPECT_NE(install::InstallFaultMessage(InstallFault::FolderNameTooLong, record).find("过长"),
               std::string::npos);
+}
+
+TEST(InstallChecks, AGivenHashMustBe64HexDigits) {
+    catalog::PluginRecord record = Record(TextWith("EXEC_FILE x64\\tool.dll"));
+    const std::string digest(64, 'a');
+    for (const std::string& accepted : {std::string(), digest, std::string(64, 'F')}) {
+        record.plugin_sha256 = accepted;
+        EXPECT_EQ(install::CheckInstallRecord(record), InstallFault::None) << accepted;
+    }
+    for (const std::string& refused : {digest.substr(1), digest + "a", "z" + digest.substr(1),
+                                       std::string("sha256:") + digest}) {
+        record.plugin_sha256 = refused;
+        EXPECT_EQ(install::CheckInstallRecord(record), InstallFault::MalformedHash) << refused;
+    }
+    record.qun_name = "工具";
+    record.plugin_name = "测量";
+    EXPECT_EQ(install::InstallFaultMessage(InstallFault::MalformedHash, record),
+              "插件“工具\\测量”的SHA-256校验值格式错误，安装已停止。");
 }
 
 }  // namespace
