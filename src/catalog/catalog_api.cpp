@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "catalog/catalog_host.h"
+#include "catalog/catalogue_mirror.h"
 #include "catalog/qv_http_client.h"
 #include "support/mac_address.h"
 #include "support/message_box.h"
@@ -13,6 +14,8 @@
 
 namespace catalog::CatalogApi {
 namespace {
+
+constexpr const char* kNotInMirrorMessage = "使用镜像文件夹时不能执行该操作。";
 
 const char* BitText(int bit) { return bit == 32 ? "32" : "64"; }
 
@@ -78,6 +81,11 @@ std::string FixedFields() {
 
 bool Call(const std::string& method, const std::vector<Field>& fields, std::string& answer,
           bool showFailure) {
+    if (const ActiveMirror* mirror = CurrentMirror()) {
+        const bool answered = AnswerFromMirror(mirror->index, method, fields, answer);
+        if (!answered && showFailure) support::ShowMessage(kNotInMirrorMessage);
+        return answered;
+    }
     QvHttpClient client;
     client.SetUrl(CatalogApiUrl());
     client.SetQuery(FixedFields());
@@ -96,8 +104,8 @@ bool Call(const std::string& method, const std::vector<Field>& fields, std::stri
     return ok;
 }
 
-bool ReadRecords(const std::string& answer, PluginRecordList& records) {
-    records.clear();
+bool ReadAnswerObjects(const std::string& answer, std::vector<Json::Value>& objects) {
+    objects.clear();
     std::string utf8 = answer;
     support::AnsiToUtf8(utf8);
     utf8 = StandardEscapes(utf8);
@@ -105,8 +113,32 @@ bool ReadRecords(const std::string& answer, PluginRecordList& records) {
     if (!ParseJson(utf8, root)) return false;
     if (!root.isArray()) return true;
     for (const Json::Value& element : root)
-        if (element.isObject()) records.push_back(PluginRecord::FromJson(element));
+        if (element.isObject()) objects.push_back(element);
     return true;
+}
+
+bool ReadRecords(const std::string& answer, PluginRecordList& records) {
+    records.clear();
+    std::vector<Json::Value> objects;
+    if (!ReadAnswerObjects(answer, objects)) return false;
+    for (const Json::Value& object : objects) records.push_back(PluginRecord::FromJson(object));
+    return true;
+}
+
+bool SearchObjects(int bit, const std::string& vb, std::vector<Json::Value>& objects) {
+    std::string answer;
+    Call("search", {{"instance_bit", BitText(bit)}, {"instance_creoversion", vb}}, answer);
+    return ReadAnswerObjects(answer, objects);
+}
+
+bool GroupObjects(int qunId, int bit, const std::string& vb, std::vector<Json::Value>& objects) {
+    std::string answer;
+    Call("GetQunByID",
+         {{"instance_bit", BitText(bit)},
+          {"instance_creoversion", vb},
+          {"key", std::to_string(qunId)}},
+         answer);
+    return ReadAnswerObjects(answer, objects);
 }
 
 Lookup GetInstanceByID(int instanceId, const std::string& instanceType, int bit,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <json/value.h>
+
 #include <string>
 #include <vector>
 
@@ -7,7 +9,8 @@
 
 // The catalogue methods. Each is one form POST to CatalogApiUrl() on the
 // calling thread, blocking it until the answer is in (5 s without data ends
-// it). A failed request tells the user "error %d : %s" (status code and the
+// it); while a mirror folder is in use (UseMirror), the mirror answers
+// instead and nothing is sent. A failed request tells the user "error %d : %s" (status code and the
 // client's error text) and goes on with an empty answer; nothing is retried.
 //
 // The environment values that the requests carry (bitness, Creo main and sub
@@ -33,6 +36,15 @@ bool Call(const std::string& method, const std::vector<Field>& fields, std::stri
 // included, and \" or \\) and raw UTF-8 text decode to GBK; characters GBK
 // lacks become '?'.
 bool ReadRecords(const std::string& answer, PluginRecordList& records);
+
+// The objects of an answer as ReadRecords finds them, as JSON with UTF-8
+// texts: the records as the catalogue sent them.
+bool ReadAnswerObjects(const std::string& answer, std::vector<Json::Value>& objects);
+
+// The answers of a search for all plug-ins and of GetQunByID, as objects;
+// false as Search and GetQunByID.
+bool SearchObjects(int bit, const std::string& vb, std::vector<Json::Value>& objects);
+bool GroupObjects(int qunId, int bit, const std::string& vb, std::vector<Json::Value>& objects);
 
 // What a request for one record came to.
 enum class Lookup {

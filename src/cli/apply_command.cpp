@@ -18,11 +18,6 @@ namespace {
 using manager::SeatAction;
 using manager::SeatStep;
 
-std::string UnavailableMessage(const SeatStep& step) {
-    if (step.wanted.empty()) return "没有检索到插件“" + step.name + "”。";
-    return "没有检索到插件“" + step.name + "”的版本" + step.wanted + "。";
-}
-
 void WritePlan(const std::vector<SeatStep>& plan, bool json) {
     if (!json) {
         for (const SeatStep& step : plan)
@@ -97,7 +92,8 @@ void ApplyList(Session& session) {
     const std::vector<SeatStep> plan = manager::PlanSeat(wanted, list->entries, list->records,
                                                          *catalogue, session.invocation.prune);
     for (const SeatStep& step : plan)
-        if (step.action == SeatAction::Unavailable) Fail(session, UnavailableMessage(step));
+        if (step.action == SeatAction::Unavailable)
+            Fail(session, UnavailableMessage(step.name, step.wanted));
     if (session.invocation.dryRun) {
         WritePlan(plan, session.invocation.json);
         return;

@@ -20,12 +20,13 @@ const std::vector<CommandRule>& CommandRules() {
         {"envs", {}, false, false},
         {"search", {}, true, false},
         {"list", {}, false, false},
-        {"install", {"--overwrite", "--group"}, true, false},
-        {"upgrade", {"--all"}, true, false},
+        {"install", {"--overwrite", "--group", "--mirror"}, true, false},
+        {"upgrade", {"--all", "--mirror"}, true, false},
         {"enable", {}, true, true},
         {"disable", {}, true, true},
         {"remove", {}, true, true},
-        {"apply", {"--prune", "--dry-run"}, true, true},
+        {"apply", {"--prune", "--dry-run", "--mirror"}, true, true},
+        {"mirror", {"--list"}, true, true},
     };
     return rules;
 }
@@ -37,7 +38,8 @@ const CommandRule* FindRule(std::string_view command) {
 }
 
 bool TakesValue(std::string_view option) {
-    return option == "--env" || option == "--group" || option == "--wait";
+    return option == "--env" || option == "--group" || option == "--wait" || option == "--mirror" ||
+           option == "--list";
 }
 
 bool IsCommonOption(std::string_view option) {
@@ -61,6 +63,8 @@ std::string SetOption(Invocation& invocation, std::string_view option, const std
     if (option == "--group") invocation.group = value;
     if (option == "--prune") invocation.prune = true;
     if (option == "--dry-run") invocation.dryRun = true;
+    if (option == "--mirror") invocation.mirror = value;
+    if (option == "--list") invocation.list = value;
     if (option == "--wait") {
         invocation.waitSeconds = Seconds(value);
         if (!invocation.waitSeconds) return "--wait 需要一个秒数";
@@ -80,6 +84,8 @@ std::string CheckOperands(const CommandRule& rule, const Invocation& invocation)
         return "install 需要插件或 --group 群组（二者取一）";
     if (name == "upgrade" && (count == 0) == !invocation.all)
         return "upgrade 需要插件或 --all（二者取一）";
+    if (name == "mirror" && (count == 1) == !invocation.list)
+        return "mirror 需要文件夹和插件，或文件夹和 --list 文件（二者取一）";
     return {};
 }
 
@@ -136,7 +142,9 @@ std::string UsageText() {
            "  upgrade 插件... | --all\n"
            "  enable|disable|remove 插件...\n"
            "  apply 文件 [--prune] [--dry-run]\n"
-           "选项：--env 环境名称  --json  --wait 秒数\n";
+           "  mirror 文件夹 插件... | 文件夹 --list 文件\n"
+           "选项：--env 环境名称  --json  --wait 秒数\n"
+           "      --mirror 文件夹（install、upgrade、apply：从镜像文件夹安装）\n";
 }
 
 }  // namespace cli

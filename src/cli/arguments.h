@@ -18,6 +18,8 @@ struct Invocation {
     bool prune = false;                 // --prune: remove what the list does not name
     bool dryRun = false;                // --dry-run: print the plan only
     std::optional<int> waitSeconds;     // --wait SECONDS: how long to wait for another run
+    std::optional<std::string> mirror;  // --mirror DIR: records and archives from a mirror folder
+    std::optional<std::string> list;    // --list FILE: the plug-ins a mirror is made for
 };
 
 // What the command line came to: an invocation, or the usage problem to tell.

@@ -69,7 +69,7 @@ void InstallPlugins(Session& session) {
     for (const std::string& name : session.invocation.operands) {
         const std::optional<catalog::PluginRecord> record = FindPlugin(*records, name);
         if (!record) {
-            Fail(session, "没有检索到插件“" + name + "”。");
+            Fail(session, UnavailableMessage(name));
             Report(session, name, std::string(), false);
             continue;
         }

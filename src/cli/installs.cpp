@@ -60,13 +60,22 @@ std::optional<catalog::PluginRecordList> CatalogueRecords(Session& session) {
     return records;
 }
 
+bool NamesPlugin(const catalog::PluginRecord& record, std::string_view nameOrId) {
+    return support::AnsiEqualsNoCase(record.plugin_name, nameOrId) ||
+           std::to_string(record.plugin_id) == nameOrId;
+}
+
 std::optional<catalog::PluginRecord> FindPlugin(const catalog::PluginRecordList& records,
                                                 std::string_view nameOrId) {
     for (const catalog::PluginRecord& record : records)
-        if (support::AnsiEqualsNoCase(record.plugin_name, nameOrId) ||
-            std::to_string(record.plugin_id) == nameOrId)
-            return record;
+        if (NamesPlugin(record, nameOrId)) return record;
     return std::nullopt;
+}
+
+std::string UnavailableMessage(std::string_view name, std::string_view version) {
+    const std::string plugin = "没有检索到插件“" + std::string(name) + "”";
+    if (version.empty()) return plugin + "。";
+    return plugin + "的版本" + std::string(version) + "。";
 }
 
 std::string NotRegisteredMessage(std::string_view name) {

@@ -37,10 +37,17 @@ install::GroupInstallOutcome InstallRecordGroup(Session& session,
 // without keyword); nothing after a failed request (told).
 std::optional<catalog::PluginRecordList> CatalogueRecords(Session& session);
 
-// The record of a plug-in named by its `plugin_name` (any letter case) or its
-// catalogue id; nothing when the catalogue has none.
+// Whether the record is of the plug-in named by its `plugin_name` (any
+// letter case) or its catalogue id.
+bool NamesPlugin(const catalog::PluginRecord& record, std::string_view nameOrId);
+
+// The record of the plug-in so named; nothing when the catalogue has none.
 std::optional<catalog::PluginRecord> FindPlugin(const catalog::PluginRecordList& records,
                                                 std::string_view nameOrId);
+
+// "没有检索到插件“<name>”。", or with the version asked for:
+// "没有检索到插件“<name>”的版本<version>。"
+std::string UnavailableMessage(std::string_view name, std::string_view version = {});
 
 // "插件“<name>”没有注册。"
 std::string NotRegisteredMessage(std::string_view name);

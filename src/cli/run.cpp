@@ -4,8 +4,10 @@
 
 #include "app/bootstrap_registration.h"
 #include "app/startup.h"
+#include "catalog/catalogue_mirror.h"
 #include "cli/apply_command.h"
 #include "cli/change_commands.h"
+#include "cli/mirror_command.h"
 #include "cli/output.h"
 #include "cli/query_commands.h"
 #include "cli/session.h"
@@ -129,6 +131,11 @@ ExitStatus Run(const std::vector<std::string>& arguments) {
     }
     Session session{*parsed.invocation, {}, false, {}};
     MessagesToStandardError messages(session);
+    const std::optional<std::string>& mirror = session.invocation.mirror;
+    if (mirror && !catalog::UseMirror(*mirror)) {
+        WriteError(catalog::UnusableMirrorMessage(*mirror));
+        return ExitStatus::Failed;
+    }
     if (session.invocation.command == "envs") {
         ListEnvironments(session);
         return session.Status();
@@ -140,6 +147,10 @@ ExitStatus Run(const std::vector<std::string>& arguments) {
     if (session.invocation.command == "search") SearchCatalogue(session);
     if (session.invocation.command == "apply") ApplyList(session);  // the dry run
     if (session.invocation.command == "list") ListRegistered(session);
+    if (session.invocation.command == "mirror") {
+        MirrorPlugins(session);
+        WriteOutcomes(session);
+    }
     return session.Status();
 }
 

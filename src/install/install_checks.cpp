@@ -79,8 +79,12 @@ InstallFault CheckInstallRecord(const catalog::PluginRecord& record) {
     return InstallFault::None;
 }
 
+std::string QuotedPluginName(const catalog::PluginRecord& record) {
+    return "插件“" + record.qun_name + "\\" + record.plugin_name + "”";
+}
+
 std::string InstallFaultMessage(InstallFault fault, const catalog::PluginRecord& record) {
-    const std::string plugin = "插件“" + record.qun_name + "\\" + record.plugin_name + "”";
+    const std::string plugin = QuotedPluginName(record);
     switch (fault) {
         case InstallFault::None:
             return {};

@@ -22,6 +22,9 @@ enum class InstallFault {
 // installed.
 InstallFault CheckInstallRecord(const catalog::PluginRecord& record);
 
+// "插件“<group>\<plug-in>”", as the worker's messages name a plug-in.
+std::string QuotedPluginName(const catalog::PluginRecord& record);
+
 // The message the worker shows for a fault (GBK); empty for None.
 std::string InstallFaultMessage(InstallFault fault, const catalog::PluginRecord& record);
 

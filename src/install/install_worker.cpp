@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "catalog/catalog_api.h"
+#include "catalog/catalogue_mirror.h"
 #include "catalog/request_setup.h"
 #include "install/download_progress.h"
 #include "install/environment_lock.h"
@@ -41,6 +42,8 @@ constexpr int kReceiveTimeoutMs = 30000;
 constexpr std::size_t kCredentialBuffer = 260;
 constexpr std::size_t kErrorTextLimit = 255;
 constexpr const char* kFolderRefused = "更新失败:插件文件无法放入插件文件夹，原有文件未作改动。";
+constexpr const char* kMirrorMismatch =
+    "文件校验错误：镜像文件夹中的文件与镜像索引记录的大小或SHA-256校验值不符，安装已停止。";
 constexpr const char* kHashMismatch =
     "文件校验错误：下载的文件与服务器提供的SHA-256校验值不符，文件已删除，安装已停止。";
 
@@ -74,12 +77,16 @@ class Installation {
 
     // The first half: the checks and the download; how the install ended
     // when it went no further.
-    std::optional<InstallOutcome> Fetch() {
-        const InstallFault fault = CheckInstallRecord(record_);
-        if (fault != InstallFault::None) return Abort(InstallFaultMessage(fault, record_));
-        Show("10%", "正在下载...", 10);
-        downloadFile_ = support::MakeTempFileName();
-        return Download();
+    std::optional<InstallOutcome> Fetch() { return FetchInto(support::MakeTempFileName()); }
+
+    // The checks and the download into `path`, flushed to disk, which the
+    // caller keeps (DownloadArchive); what was downloaded, or nothing (the
+    // reporter told why, the file removed).
+    std::optional<DownloadedArchive> FetchToKeep(const std::string& path) {
+        syncDownload_ = true;
+        if (FetchInto(path)) return std::nullopt;
+        downloadFile_.clear();
+        return DownloadedArchive{downloadBytes_, downloadSha256_};
     }
 
     // The second half, once Fetch went through: unpack and register.
@@ -94,6 +101,16 @@ class Installation {
 
   private:
     // ---- download ----------------------------------------------------------
+
+    std::optional<InstallOutcome> FetchInto(const std::string& path) {
+        const InstallFault fault = CheckInstallRecord(record_);
+        if (fault != InstallFault::None) return Abort(InstallFaultMessage(fault, record_));
+        Show("10%", "正在下载...", 10);
+        downloadFile_ = path;
+        if (const catalog::ActiveMirror* mirror = catalog::CurrentMirror())
+            return CopyFromMirror(*mirror);
+        return Download();
+    }
 
     std::optional<InstallOutcome> Download() {
         Log("\r\n正在校验下载地址...");
@@ -120,25 +137,62 @@ class Installation {
             return request.Read(buffer, size);
         };
         const auto readFailed = [this, &request] { return BrokeOff(request.Error()); };
-        return Transfer(read, readFailed, std::move(file), expected, startMs);
+        if (auto end = Transfer(read, readFailed, std::move(file), expected, startMs)) return end;
+        if (!MatchesRecordHash()) return HashMismatch();
+        return std::nullopt;
+    }
+
+    // The archive from the mirror folder in use instead of the catalogue:
+    // copied into the download file as a download is, and refused when it is
+    // not the one the mirror's index names (a damaged or cut-off copy).
+    std::optional<InstallOutcome> CopyFromMirror(const catalog::ActiveMirror& mirror) {
+        const auto archive = mirror.index.archives.find(record_.attachment_id);
+        if (archive == mirror.index.archives.end())
+            return Abort(QuotedPluginName(record_) + "的安装文件不在镜像文件夹中，安装已停止。");
+        const std::string source = catalog::MirrorArchivePath(mirror.folder, archive->second);
+        const auto unreadable = [this, &source] {
+            return Abort("无法读取镜像文件夹中的文件“" + source + "”，安装已停止。");
+        };
+        Log("\r\n正在读取镜像文件...");
+        reporter_.SetDetail("正在读取镜像文件...");
+        std::unique_ptr<platform::files::Stream> input = platform::files::OpenForReading(source);
+        if (!input) return unreadable();
+        auto file = platform::files::CreateForWriting(downloadFile_);
+        if (!file) return BrokeOff(std::nullopt);
+        const ReadArchive read = [&input](char* buffer, std::size_t size) {
+            return input->Read(buffer, size);
+        };
+        const std::uint64_t startMs = platform::ticks::Milliseconds();
+        if (auto end = Transfer(read, unreadable, std::move(file), archive->second.size, startMs))
+            return end;
+        if (downloadBytes_ != archive->second.size ||
+            !platform::sha256::SameHexDigest(downloadSha256_, archive->second.sha256)) {
+            reporter_.SetDetail("文件校验错误");
+            return Abort(kMirrorMismatch);
+        }
+        if (!MatchesRecordHash()) return HashMismatch();
+        return std::nullopt;
+    }
+
+    // Whether the download is the archive the record describes (when the
+    // record gives its SHA-256).
+    bool MatchesRecordHash() const {
+        return record_.plugin_sha256.empty() ||
+               platform::sha256::SameHexDigest(downloadSha256_, record_.plugin_sha256);
     }
 
     enum class CopyEnd { Complete, Cancelled, ReadFailed, WriteFailed };
 
     // The download file filled from `read`, or the end of the install
-    // (`readFailed` ends it when a read fails). A
-    // download whose SHA-256 differs from the one the record gives is
-    // deleted and goes no further.
+    // (`readFailed` ends it when a read fails).
     std::optional<InstallOutcome> Transfer(const ReadArchive& read,
                                            const std::function<InstallOutcome()>& readFailed,
                                            std::unique_ptr<platform::files::Stream> file,
                                            std::uint64_t expected, std::uint64_t startMs) {
         switch (Copy(read, *file, expected, startMs)) {
             case CopyEnd::Complete:
+                if (syncDownload_ && !file->Sync()) return BrokeOff(std::nullopt);
                 if (!file->Close()) return BrokeOff(std::nullopt);
-                if (!expectedSha256_.empty() &&
-                    !platform::sha256::SameHexDigest(downloadSha256_, expectedSha256_))
-                    return HashMismatch();
                 return std::nullopt;
             case CopyEnd::Cancelled:
                 file->Close();
@@ -183,6 +237,7 @@ class Installation {
             reports.Post(figures);
         }
         reports.Finish();
+        downloadBytes_ = figures.doneBytes;
         downloadSha256_ = platform::sha256::ToHex(hasher.Finish());
         return CopyEnd::Complete;
     }
@@ -308,7 +363,8 @@ class Installation {
     const std::string installFolder_;
     PluginFolderUpdate update_;
     std::string downloadFile_;
-    const std::string expectedSha256_ = record_.plugin_sha256;
+    bool syncDownload_ = false;
+    std::uint64_t downloadBytes_ = 0;
     std::string downloadSha256_;
 };
 
@@ -350,6 +406,13 @@ InstallOutcome StagedInstall::Finish() {
     const EnvironmentLock lock = LockEnvironment(environment_, 0);
     if (!lock) return installation_->Busy();
     return installation_->Complete();
+}
+
+std::optional<DownloadedArchive> DownloadArchive(const catalog::PluginRecord& record,
+                                                 const std::string& path,
+                                                 InstallReporter& reporter) {
+    const std::atomic<std::int32_t> neverCancelled{0};
+    return Installation(record, env::EnvEntry{}, reporter, neverCancelled).FetchToKeep(path);
 }
 
 }  // namespace install

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "catalog/plugin_record.h"
 #include "env/env_entry.h"
@@ -73,5 +74,19 @@ class StagedInstall {
     bool downloaded_ = false;
     std::optional<InstallOutcome> downloadEnd_;
 };
+
+// An archive downloaded to be kept: its size and SHA-256 (hex).
+struct DownloadedArchive {
+    std::uint64_t size = 0;
+    std::string sha256;
+};
+
+// Downloads a record's archive as the install worker does (its checks of the
+// record, the proxy, its reports, the check against the record's SHA-256)
+// into the file `path`, flushed to disk, for the caller to keep; nothing
+// when it did not complete (`reporter` told why, nothing left at `path`).
+std::optional<DownloadedArchive> DownloadArchive(const catalog::PluginRecord& record,
+                                                 const std::string& path,
+                                                 InstallReporter& reporter);
 
 }  // namespace install

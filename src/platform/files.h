@@ -85,6 +85,9 @@ class Stream {
     // Bytes read into `buffer`; 0 at the end; negative on an error.
     virtual std::ptrdiff_t Read(char* buffer, std::size_t size) = 0;
     virtual bool Write(std::string_view bytes) = 0;
+    // Puts what was written on the disk itself, for a file renamed into
+    // place afterwards; false when that failed.
+    virtual bool Sync() = 0;
     // Flushes and closes; false when anything written was not stored.
     virtual bool Close() = 0;
 };

@@ -94,6 +94,8 @@ class FdStream : public Stream {
         return true;
     }
 
+    bool Sync() override { return fd_ >= 0 && !failed_ && fsync(fd_) == 0; }
+
     bool Close() override {
         if (fd_ < 0) return !failed_;
         const bool closed = close(fd_) == 0;

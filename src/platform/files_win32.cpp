@@ -88,6 +88,10 @@ class HandleStream : public Stream {
         return true;
     }
 
+    bool Sync() override {
+        return file_ != INVALID_HANDLE_VALUE && !failed_ && FlushFileBuffers(file_) != 0;
+    }
+
     bool Close() override {
         if (file_ == INVALID_HANDLE_VALUE) return !failed_;
         const bool closed = CloseHandle(file_) != 0;

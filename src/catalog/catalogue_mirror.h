@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "catalog/catalog_api.h"
+#include "catalog/mirror_index.h"
+
+// A mirror folder in place of the catalogue: while one is in use, the
+// catalogue methods are answered from its index and the install worker takes
+// the archives from its folder; no request goes out. Nothing is written into
+// the folder.
+namespace catalog {
+
+struct ActiveMirror {
+    std::string folder;  // GBK
+    MirrorIndex index;
+};
+
+// "镜像文件夹“<folder>”中没有可用的镜像索引。"
+std::string UnusableMirrorMessage(std::string_view folder);
+
+// Answers every later catalogue request from the mirror in `folder`; false
+// (nothing changes) when the folder holds no index that can be read. Called
+// before any request, on the thread that starts the others.
+bool UseMirror(std::string_view folder);
+// The catalogue again (for tests).
+void StopUsingMirror();
+// The mirror in use, or null.
+const ActiveMirror* CurrentMirror();
+
+// The answer to a catalogue method from a mirror's index: a GBK JSON text
+// as the catalogue sends it. search gives the records of the request's Creo
+// version and bitness whose names, labels or group contain the key;
+// GetQunByID the group as the catalogue answered it (else the records of the
+// group the mirror holds); GetInstanceByID the newest record of the
+// instance's plug-in, of the same startup kind. False for the methods a
+// mirror cannot answer.
+bool AnswerFromMirror(const MirrorIndex& index, const std::string& method,
+                      const std::vector<CatalogApi::Field>& fields, std::string& answer);
+
+}  // namespace catalog
