@@ -65,12 +65,19 @@ std::vector<Json::Value> Search(const MirrorCatalogue& catalogue, std::string_vi
     return found;
 }
 
+// A group installed whole is answered only as the catalogue answered it, so
+// that a mirror that could not take all of it never installs a part; of
+// another group the mirror answers the plug-ins it holds.
 std::vector<Json::Value> Group(const MirrorCatalogue& catalogue, int groupId) {
     const auto group = catalogue.groups.find(groupId);
     if (group != catalogue.groups.end()) return group->second;
     std::vector<Json::Value> members;
-    for (const Json::Value& object : catalogue.plugins)
-        if (PluginRecord::FromJson(object).qun_id == groupId) members.push_back(object);
+    for (const Json::Value& object : catalogue.plugins) {
+        const PluginRecord record = PluginRecord::FromJson(object);
+        if (record.qun_id != groupId) continue;
+        if (record.qun_isall != 0) return {};
+        members.push_back(object);
+    }
     return members;
 }
 

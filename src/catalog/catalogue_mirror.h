@@ -33,8 +33,9 @@ const ActiveMirror* CurrentMirror();
 // The answer to a catalogue method from a mirror's index: a GBK JSON text
 // as the catalogue sends it. search gives the records of the request's Creo
 // version and bitness whose names, labels or group contain the key;
-// GetQunByID the group as the catalogue answered it (else the records of the
-// group the mirror holds); GetInstanceByID the newest record of the
+// GetQunByID the group as the catalogue answered it (else, for a group not
+// installed whole, the records of it the mirror holds); GetInstanceByID the
+// newest record of the
 // instance's plug-in, of the same startup kind. False for the methods a
 // mirror cannot answer.
 bool AnswerFromMirror(const MirrorIndex& index, const std::string& method,

@@ -31,6 +31,11 @@ MirrorIndex SampleIndex() {
     // A newer version replaces the record; the older instance still leads to it.
     catalog::KeepPluginRecord(index, catalogue, Record(101, 1101, "qvmeasure"));
     catalogue.groups[1] = {Record(102, 2001, "batchprint")};
+    // A member of a group installed whole, without the group's answer.
+    Json::Value moldbase = Record(201, 3001, "moldbase");
+    moldbase["qun_id"] = "2";
+    moldbase["qun_isall"] = "1";
+    catalog::KeepPluginRecord(index, catalogue, moldbase);
     index.archives[1010] = {"1010.zip", 42, std::string(64, 'a')};
     return index;
 }
@@ -46,8 +51,9 @@ std::vector<catalog::PluginRecord> Answer(const MirrorIndex& index, const std::s
 
 TEST(MirrorIndex, IsWrittenAndReadBack) {
     const MirrorIndex index = SampleIndex();
-    ASSERT_EQ(index.catalogues[0].plugins.size(), 2u);
-    EXPECT_EQ(index.instances, (std::map<int, int>{{1001, 101}, {1101, 101}, {2001, 102}}));
+    ASSERT_EQ(index.catalogues[0].plugins.size(), 3u);
+    EXPECT_EQ(index.instances,
+              (std::map<int, int>{{1001, 101}, {1101, 101}, {2001, 102}, {3001, 201}}));
     const std::optional<MirrorIndex> read =
         catalog::ReadMirrorIndexText(catalog::WriteMirrorIndexText(index));
     ASSERT_TRUE(read);
@@ -85,13 +91,15 @@ TEST(MirrorIndex, AnswersTheCatalogueMethodsForItsCreoVersionAndBitness) {
         more.insert(more.begin(), creo7.begin(), creo7.end());
         return more;
     };
-    EXPECT_EQ(Answer(index, "search", creo7).size(), 2u);
+    EXPECT_EQ(Answer(index, "search", creo7).size(), 3u);
     EXPECT_EQ(Answer(index, "search", with({{"key", "PRINT"}})).size(), 1u);
-    EXPECT_EQ(Answer(index, "search", with({{"key", "测量"}})).size(), 2u);
+    EXPECT_EQ(Answer(index, "search", with({{"key", "测量"}})).size(), 3u);
     EXPECT_TRUE(
         Answer(index, "search", {{"instance_bit", "32"}, {"instance_creoversion", "Creo7.0"}})
             .empty());
     EXPECT_EQ(Answer(index, "GetQunByID", with({{"key", "1"}})).size(), 1u);
+    // Never a part of a group that is installed whole.
+    EXPECT_TRUE(Answer(index, "GetQunByID", with({{"key", "2"}})).empty());
 
     // An installed older instance finds its plug-in's newest record.
     const auto newest =
