@@ -1,17 +1,20 @@
 // bench_download: the install worker's download of a 256 MiB answer from the
-// demo catalogue on 127.0.0.1, against `curl -o` of the same URL, side by side
+// demo catalogue on 127.0.0.1, hashed as it is written and checked against the
+// record's plugin_sha256, against `curl -o` of the same URL, side by side
 // in one run. Each is timed three times, alternating, and the fastest time
 // counts: the demo server does most of the work for both, and the machine is
 // shared, so single timings vary.
 // Prints both rates and the ratio worker / curl (1.0: as fast as curl).
 //
 //   build/bench/download/bench_download [MiB]
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "catalog/catalog_api.h"
 #include "catalog/catalog_host.h"
@@ -22,6 +25,7 @@
 #include "platform/files.h"
 #include "platform/module.h"
 #include "platform/process.h"
+#include "platform/sha256.h"
 #include "platform/ticks.h"
 #include "support/message_box.h"
 #include "testsupport/temp_dir.h"
@@ -51,9 +55,21 @@ double TimeWorker(const catalog::PluginRecord& record, const env::EnvEntry& envi
     return static_cast<double>(downloadedAt - start);
 }
 
+// The hex SHA-256 of the demo catalogue's huge answer: `bytes` times 'x'.
+std::string FillSha256(long long bytes) {
+    const std::string block(1024 * 1024, 'x');
+    platform::sha256::Hasher hasher;
+    for (long long left = bytes; left > 0; left -= static_cast<long long>(block.size()))
+        hasher.Update(std::string_view(block).substr(
+            0, static_cast<std::size_t>(std::min<long long>(left, block.size()))));
+    return platform::sha256::ToHex(hasher.Finish());
+}
+
+// Only the program's own path is mapped from its Windows form: curl is given
+// the output file as the host names it.
 double TimeCurl(const std::string& url, const fs::path& output) {
-    const std::string line =
-        "\"" + Windows("/usr/bin/curl") + "\" -s -f -o \"" + Windows(output) + "\" \"" + url + "\"";
+    const std::string line = "\"" + Windows("/usr/bin/curl") + "\" -s -f -o \"" +
+                             output.generic_string() + "\" \"" + url + "\"";
     const std::uint64_t start = platform::ticks::Milliseconds();
     const auto exitCode = platform::process::RunAndWait(line);
     const std::uint64_t end = platform::ticks::Milliseconds();
@@ -92,6 +108,7 @@ int main(int argc, char** argv) {
     record.qun_name = "bench";
     record.plugin_name = "download";
     record.attachment_id = 11;
+    record.plugin_sha256 = FillSha256(bytes);
     const std::string url = catalog::CatalogApi::DownloadUrl(record.attachment_id);
 
     double worker = 1e300, curl = 1e300;
@@ -100,7 +117,7 @@ int main(int argc, char** argv) {
         curl = std::min(curl, TimeCurl(url, work / "curl.out"));
     }
     const double mib = static_cast<double>(mebibytes);
-    std::printf("download of %lld MiB from 127.0.0.1\n", mebibytes);
+    std::printf("download of %lld MiB from 127.0.0.1 (the worker checks its SHA-256)\n", mebibytes);
     std::printf("  worker: %8.0f ms  %8.1f MiB/s\n", worker, mib / (worker / 1000.0));
     std::printf("  curl -o: %7.0f ms  %8.1f MiB/s\n", curl, mib / (curl / 1000.0));
     std::printf("ratio worker/curl (speed): %.2f\n", curl / worker);

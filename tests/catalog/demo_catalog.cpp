@@ -137,6 +137,7 @@ void DemoCatalog::Misbehave(const Misbehaviour& rule) {
     if (!rule.contentType.empty()) query += "&content_type=" + PercentEncode(rule.contentType);
     if (!rule.location.empty()) query += "&location=" + PercentEncode(rule.location);
     if (!rule.proxyAuth.empty()) query += "&proxy_auth=" + PercentEncode(rule.proxyAuth);
+    if (rule.sha256) query += "&sha256=" + PercentEncode(*rule.sha256);
     Control(query);
 }
 

@@ -52,7 +52,8 @@ struct Misbehaviour {
     long long pauseAfter = -1;
     int pauseMs = 0;
     std::string proxyAuth;  // "user:password" a request in proxy form must give (else 407)
-    int times = 0;          // 0: until Reset
+    std::optional<std::string> sha256;  // the records' plugin_sha256 instead ("": left out)
+    int times = 0;                      // 0: until Reset
 };
 
 class DemoCatalog {

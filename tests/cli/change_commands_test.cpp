@@ -6,6 +6,7 @@
 #include "cli/seat.h"
 #include "install/environment_lock.h"
 #include "platform/file_lock.h"
+#include "platform/sha256.h"
 #include "testsupport/named_process.h"
 
 namespace clitest {
@@ -75,6 +76,23 @@ TEST_F(QvxctlChange, AnUnknownPluginFailsAndTheOthersStillInstall) {
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_NE(result.err.find(Console(u8"没有检索到插件“nope”。")), std::string::npos);
     EXPECT_TRUE(Registered("batchprint"));
+}
+
+TEST_F(QvxctlChange, ADownloadUnlikeTheCataloguesHashChangesNothing) {
+    catalogtest::Misbehaviour wrongHash;
+    wrongHash.target = "api";
+    wrongHash.sha256 = platform::sha256::HexDigest("another archive");
+    server.Misbehave(wrongHash);
+    const testsupport::ProgramResult result = Run({"install", "qvmeasure"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(
+        result.err.find(Console(
+            u8"文件校验错误：下载的文件与服务器提供的SHA-256校验值不符，文件已删除，安装已停止。")),
+        std::string::npos)
+        << result.err;
+    EXPECT_EQ(Qvxreg(), "");
+    EXPECT_TRUE(fs::is_empty(dir / "Plugin"));
+    EXPECT_TRUE(fs::is_empty(dir / "module/temp"));
 }
 
 TEST_F(QvxctlChange, UpgradeInstallsTheCataloguesNewestVersion) {

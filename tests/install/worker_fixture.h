@@ -21,6 +21,7 @@
 #include "install/install_recorder.h"
 #include "install/install_worker.h"
 #include "platform/files.h"
+#include "platform/sha256.h"
 #include "registration/registration_file.h"
 #include "support/message_box.h"
 
@@ -172,7 +173,9 @@ class InstallWorkerTest : public CatalogTest {
         return false;
     }
 
+    // The next downloads answer `bytes`, which the record describes as its archive.
     void ServeDownload(const std::string& bytes) {
+        record.plugin_sha256 = platform::sha256::HexDigest(bytes);
         catalogtest::Misbehaviour rule;
         rule.target = "download";
         rule.body = bytes;

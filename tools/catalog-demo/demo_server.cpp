@@ -62,6 +62,18 @@ std::string FieldOr(const Fields& fields, std::string_view name) {
     return value ? *value : "";
 }
 
+// The records as JSON, their plugin_sha256 replaced by `sha256` when it is
+// given (an empty one: the key left out).
+std::string RecordsAnswer(std::vector<Record> records, const std::optional<std::string>& sha256) {
+    if (sha256) {
+        for (Record& record : records) {
+            std::erase_if(record, [](const auto& field) { return field.first == "plugin_sha256"; });
+            if (!sha256->empty()) record.emplace_back("plugin_sha256", *sha256);
+        }
+    }
+    return RecordsToJson(records);
+}
+
 }  // namespace
 
 struct DemoServer::State {
@@ -125,19 +137,22 @@ struct DemoServer::State {
         return !withMac || FindField(query, "mac") != nullptr;
     }
 
-    Answer CatalogueMethod(const std::string& method, const Fields& form) {
+    Answer CatalogueMethod(const std::string& method, const Fields& form,
+                           const std::optional<std::string>& sha256) {
         const int bit = FieldOr(form, "instance_bit") == "32" ? 32 : 64;
         const std::string creoversion = FieldOr(form, "instance_creoversion");
         if (method == "search")
-            return TextAnswer(200,
-                              RecordsToJson(SearchRecords(bit, creoversion, FieldOr(form, "key"))));
+            return TextAnswer(
+                200, RecordsAnswer(SearchRecords(bit, creoversion, FieldOr(form, "key")), sha256));
         if (method == "GetQunByID")
             return TextAnswer(
-                200, RecordsToJson(GroupRecords(Int(FindField(form, "key")), bit, creoversion)));
+                200,
+                RecordsAnswer(GroupRecords(Int(FindField(form, "key")), bit, creoversion), sha256));
         if (method == "GetInstanceByID")
-            return TextAnswer(200, RecordsToJson(InstanceRecords(Int(FindField(form, "key")),
+            return TextAnswer(200, RecordsAnswer(InstanceRecords(Int(FindField(form, "key")),
                                                                  FieldOr(form, "instance_type"),
-                                                                 bit, creoversion)));
+                                                                 bit, creoversion),
+                                                 sha256));
         if (method == "GetCreoVersion")
             return TextAnswer(200, CreoVersionsToJson(CreoVersionsNewestFirst()));
         if (method == "love") {
@@ -273,7 +288,7 @@ struct DemoServer::State {
         else if (method == "download" && !post)
             answer = Download(query);
         else if (post)
-            answer = CatalogueMethod(method, form);
+            answer = CatalogueMethod(method, form, rule ? rule->sha256 : std::nullopt);
         else
             answer = TextAnswer(405, "catalogue methods are POST requests");
         Deliver(res, std::move(answer), rule);

@@ -35,6 +35,7 @@ Misbehaviour ParseMisbehaviour(const std::multimap<std::string, std::string>& pa
     rule.pauseAfter = Number(params, "pause_after", -1);
     rule.pauseMs = static_cast<int>(Number(params, "pause_ms", 0));
     if (const std::string* auth = Param(params, "proxy_auth")) rule.proxyAuth = *auth;
+    if (const std::string* sha256 = Param(params, "sha256")) rule.sha256 = *sha256;
     rule.times = static_cast<int>(Number(params, "times", 0));
     return rule;
 }

@@ -26,12 +26,13 @@ struct Misbehaviour {
     long long pauseAfter = -1;        // stop sending for pauseMs once this many body bytes are out
     int pauseMs = 0;
     std::string proxyAuth;  // "user:password": requests in proxy form must give them (else 407)
-    int times = 0;          // matching requests it applies to; 0: until reset
+    std::optional<std::string> sha256;  // the records' plugin_sha256 instead ("": no such key)
+    int times = 0;                      // matching requests it applies to; 0: until reset
 };
 
 // Reads a rule from control parameters: target, status, delay_ms, drop_after,
 // no_length, body, fill_bytes, content_type, location, chunk_bytes, chunk_delay_ms,
-// pause_after, pause_ms, proxy_auth, times.
+// pause_after, pause_ms, proxy_auth, sha256, times.
 Misbehaviour ParseMisbehaviour(const std::multimap<std::string, std::string>& params);
 
 class MisbehaviourTable {

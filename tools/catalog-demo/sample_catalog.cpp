@@ -2,9 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <mutex>
+#include <vector>
+
+#include "platform/sha256.h"
 
 namespace catalogdemo {
 namespace {
@@ -304,6 +309,26 @@ std::mutex heartMutex;
 std::map<int, int> extraHearts;
 std::string archiveFolder;
 
+// Hashes already computed, by archive path; one is used again only while the
+// file keeps its size and modification time.
+struct FileHash {
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type written;
+    std::string hex;
+};
+std::mutex hashMutex;
+std::map<std::filesystem::path, FileHash> fileHashes;
+
+std::string FileSha256(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return "";
+    platform::sha256::Hasher hasher;
+    std::vector<char> block(64 * 1024);
+    while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0)
+        hasher.Update(std::string_view(block.data(), static_cast<std::size_t>(in.gcount())));
+    return in.bad() ? "" : platform::sha256::ToHex(hasher.Finish());
+}
+
 }  // namespace
 
 void SetFillerPlugins(int count) { fillerPlugins = count; }
@@ -332,6 +357,22 @@ long long AttachmentSize(int attachmentId) {
     auto size =
         std::filesystem::file_size(std::filesystem::path(archiveFolder) / attachment->file, error);
     return error ? 0 : static_cast<long long>(size);
+}
+
+std::string AttachmentSha256(int attachmentId) {
+    const Attachment* attachment = FindAttachment(attachmentId);
+    if (attachment == nullptr) return "";
+    const std::filesystem::path file = std::filesystem::path(archiveFolder) / attachment->file;
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(file, error);
+    if (error) return "";
+    const std::filesystem::file_time_type written = std::filesystem::last_write_time(file, error);
+    if (error) return "";
+    std::lock_guard lock(hashMutex);
+    FileHash& known = fileHashes[file];
+    if (known.hex.empty() || known.size != size || known.written != written)
+        known = {size, written, FileSha256(file)};
+    return known.hex;
 }
 
 int HeartOf(int pluginId) {
@@ -380,6 +421,7 @@ Record MakeRecord(const Group& group, const Plugin& plugin, const Version& versi
         {"attachment_times", std::to_string(attachment ? attachment->times : 0)},
         {"progress", "0"},
         {"status", ""},
+        {"plugin_sha256", AttachmentSha256(version.attachmentId)},
     };
 }
 

@@ -60,7 +60,8 @@ struct Catalog {
     std::vector<Attachment> attachments;
 };
 
-// One flat catalogue record: the 28 keys in their order, each with its text.
+// One flat catalogue record: the 28 keys in their order, then plugin_sha256,
+// each with its text.
 using Record = std::vector<std::pair<std::string, std::string>>;
 
 const Catalog& SampleCatalog();
@@ -78,13 +79,17 @@ const std::vector<std::string>& CreoVersionsNewestFirst();
 void SetArchiveFolder(std::string folder);
 const std::string& ArchiveFolder();
 long long AttachmentSize(int attachmentId);
+// The lower-case hex SHA-256 of an attachment's archive file as it is now;
+// empty when the attachment or its file is missing. Thread-safe.
+std::string AttachmentSha256(int attachmentId);
 
 // Like counts: the sample's value plus every Love since the start. Thread-safe.
 int HeartOf(int pluginId);
 // Counts one like; false when the plug-in id is unknown.
 bool Love(int pluginId);
 
-// The record of one instance, with the current like count and archive size.
+// The record of one instance, with the current like count, archive size and
+// archive hash.
 Record MakeRecord(const Group& group, const Plugin& plugin, const Version& version,
                   const Instance& instance);
 
