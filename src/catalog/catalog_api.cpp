@@ -67,6 +67,12 @@ std::string StandardEscapes(const std::string& text) {
     return out;
 }
 
+PluginRecordList RecordsOf(const std::vector<Json::Value>& objects) {
+    PluginRecordList records;
+    for (const Json::Value& object : objects) records.push_back(PluginRecord::FromJson(object));
+    return records;
+}
+
 std::string Gbk(std::string utf8) {
     support::Utf8ToAnsi(utf8);
     return utf8;
@@ -118,11 +124,10 @@ bool ReadAnswerObjects(const std::string& answer, std::vector<Json::Value>& obje
 }
 
 bool ReadRecords(const std::string& answer, PluginRecordList& records) {
-    records.clear();
     std::vector<Json::Value> objects;
-    if (!ReadAnswerObjects(answer, objects)) return false;
-    for (const Json::Value& object : objects) records.push_back(PluginRecord::FromJson(object));
-    return true;
+    const bool read = ReadAnswerObjects(answer, objects);
+    records = RecordsOf(objects);
+    return read;
 }
 
 bool SearchObjects(int bit, const std::string& vb, std::vector<Json::Value>& objects) {
@@ -160,13 +165,10 @@ Lookup GetInstanceByID(int instanceId, const std::string& instanceType, int bit,
 }
 
 bool GetQunByID(int qunId, int bit, const std::string& vb, PluginRecordList& records) {
-    std::string answer;
-    Call("GetQunByID",
-         {{"instance_bit", BitText(bit)},
-          {"instance_creoversion", vb},
-          {"key", std::to_string(qunId)}},
-         answer);
-    return ReadRecords(answer, records);
+    std::vector<Json::Value> objects;
+    const bool read = GroupObjects(qunId, bit, vb, objects);
+    records = RecordsOf(objects);
+    return read;
 }
 
 bool Search(const std::string& key, int bit, const std::string& vb, PluginRecordList& records) {
