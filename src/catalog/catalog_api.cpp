@@ -3,10 +3,10 @@
 #include <json/json.h>
 
 #include <cstdio>
-#include <memory>
 
 #include "catalog/catalog_host.h"
 #include "catalog/catalogue_mirror.h"
+#include "catalog/json_parse.h"
 #include "catalog/qv_http_client.h"
 #include "support/mac_address.h"
 #include "support/message_box.h"
@@ -18,19 +18,6 @@ namespace {
 constexpr const char* kNotInMirrorMessage = "使用镜像文件夹时不能执行该操作。";
 
 const char* BitText(int bit) { return bit == 32 ? "32" : "64"; }
-
-// Parses a UTF-8 JSON text; false on any error (jsoncpp may also throw, for
-// instance on nesting deeper than its limit).
-bool ParseJson(const std::string& utf8, Json::Value& root) {
-    try {
-        Json::CharReaderBuilder builder;
-        std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-        std::string errors;
-        return reader->parse(utf8.data(), utf8.data() + utf8.size(), &root, &errors);
-    } catch (const std::exception&) {
-        return false;
-    }
-}
 
 bool IsHexDigit(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');

@@ -3,9 +3,8 @@
 #include <json/json.h>
 
 #include <algorithm>
-#include <exception>
-#include <memory>
 
+#include "catalog/json_parse.h"
 #include "catalog/plugin_record.h"
 #include "platform/files.h"
 #include "platform/sha256.h"
@@ -15,27 +14,6 @@ namespace catalog {
 namespace {
 
 constexpr int kFormat = 1;
-
-bool ParseJson(std::string_view utf8, Json::Value& root) {
-    try {
-        Json::CharReaderBuilder builder;
-        const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-        std::string errors;
-        return reader->parse(utf8.data(), utf8.data() + utf8.size(), &root, &errors);
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
-// An archive's name as the mirror writes it: letters, digits, '.', '-' and
-// '_' only, not starting with '.', so that it stays inside the archive folder.
-bool IsArchiveFileName(std::string_view name) {
-    if (name.empty() || name.size() > 100 || name.front() == '.') return false;
-    return std::all_of(name.begin(), name.end(), [](char c) {
-        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-               c == '.' || c == '-' || c == '_';
-    });
-}
 
 std::optional<int> KeyNumber(const std::string& key) {
     if (key.empty() || key.size() > 9 ||
@@ -133,6 +111,14 @@ std::optional<MirrorIndex> ReadIndex(const Json::Value& root) {
 }
 
 }  // namespace
+
+bool IsArchiveFileName(std::string_view name) {
+    if (name.empty() || name.size() > 100 || name.front() == '.') return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+               c == '.' || c == '-' || c == '_';
+    });
+}
 
 std::string MirrorIndexPath(std::string_view folder) {
     return support::WithTrailingSeparator(folder) + std::string(kMirrorIndexName);

@@ -50,6 +50,11 @@ struct MirrorIndex {
     bool operator==(const MirrorIndex&) const = default;
 };
 
+// Whether `name` can be an archive's name in the mirror: letters, digits,
+// '.', '-' and '_' only, not starting with '.', so that it stays inside the
+// archive folder.
+bool IsArchiveFileName(std::string_view name);
+
 // The index file and an archive's file of the mirror in `folder` (GBK).
 std::string MirrorIndexPath(std::string_view folder);
 std::string MirrorArchivePath(std::string_view folder, const MirrorArchive& archive);

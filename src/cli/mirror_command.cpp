@@ -1,6 +1,5 @@
 #include "cli/mirror_command.h"
 
-#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -79,15 +78,11 @@ void RemovePartialArchives(std::string_view folder) {
 }
 
 // The archive's name in the mirror: the attachment id and its type, when
-// that is a plain extension.
+// that makes a name the index takes.
 std::string ArchiveFileName(const catalog::PluginRecord& record) {
-    const std::string& type = record.attachment_type;
-    const bool plain = !type.empty() && type.size() <= 10 && type.front() != '.' &&
-                       std::all_of(type.begin(), type.end(), [](char c) {
-                           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') ||
-                                  (c >= 'A' && c <= 'Z') || c == '.';
-                       });
-    return std::to_string(record.attachment_id) + "." + (plain ? type : std::string("bin"));
+    const std::string id = std::to_string(record.attachment_id);
+    const std::string typed = id + "." + record.attachment_type;
+    return catalog::IsArchiveFileName(typed) ? typed : id + ".bin";
 }
 
 // Whether the mirror already holds the record's archive, whole.
