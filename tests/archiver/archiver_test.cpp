@@ -133,7 +133,9 @@ TEST(Archiver, RefusesEntriesNamedLikeWindowsDevices) {
             temp / "a.bin", format,
             {archivertest::File("good.txt", "good"), archivertest::File("CON", "con"),
              archivertest::File("plug/nul.txt", "nul"), archivertest::File("com1.dll", "com"),
-             archivertest::File("plug/Lpt3 .txt", "lpt"), archivertest::File("plug/ok.txt", "ok")});
+             archivertest::File("plug/Lpt3 .txt", "lpt"), archivertest::File("CONOUT$", "out"),
+             archivertest::File("plug/conin$.txt", "in"), archivertest::File("COM0", "com0"),
+             archivertest::File("plug/ok.txt", "ok")});
         EXPECT_EQ(RunArchiver(temp / "a.bin", folder), 1);
         EXPECT_EQ(FilesBelow(folder), (std::vector<std::string>{"good.txt", "plug/ok.txt"}));
     }

@@ -37,12 +37,13 @@ TEST(SafeEntryComponents, RefusesNamesThatLeaveTheFolder) {
 // On Windows these names open a device: writing nul.txt loses the file, COM1
 // may wait on a serial port. They are refused on every system.
 TEST(SafeEntryComponents, RefusesNamesOfWindowsDevices) {
-    for (const char* name : {"CON", "plug/nul.txt", "com1.dll", "a\\Lpt9\\b.txt", "aux.", "PRN ",
-                             "dir/CON .txt/x", "nul.tar.gz", "Com5 . dll"}) {
+    for (const char* name :
+         {"CON", "plug/nul.txt", "com1.dll", "a\\Lpt9\\b.txt", "aux.", "PRN ", "dir/CON .txt/x",
+          "nul.tar.gz", "Com5 . dll", "CONOUT$", "plug/conin$.txt", "LPT0"}) {
         EXPECT_EQ(archiver::SafeEntryComponents(name), std::nullopt) << name;
     }
-    for (const char* name :
-         {"CONSOLE", "COM10", "LPT0", "com", "x/connect.dll", "nul_", " CON", "\346\265\213CON"}) {
+    for (const char* name : {"CONSOLE", "COM10", "CONOUT", "com", "x/connect.dll", "nul_", " CON",
+                             "\346\265\213CON"}) {
         EXPECT_NE(archiver::SafeEntryComponents(name), std::nullopt) << name;
     }
 }

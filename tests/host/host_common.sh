@@ -84,3 +84,54 @@ expect_contains() {
 }
 
 process_ended() { ! kill -0 "$1" 2>/dev/null; }
+
+# A host that offers the tool from a button calls MainDlg again in the same
+# process: whatever ended the first call (the search window closed, the Creo
+# question answered No, the environment window cancelled), the second call
+# shows its window as the first did, and both return. The script that sources
+# this defines start_twice (runs qvx-twice from the module folder with its
+# standard output in $work/twice.out, its process in `qvx_pid`), start_creo
+# and stop_creo, and expect_exit CODE.
+calls_returned() { [ "$(grep -c '^MainDlg call [12] returned 1' "$work/twice.out")" -ge "$1" ]; }
+
+# Closes the window titled $1 with Escape once it is shown; waits until it has gone.
+escape_from() {
+  local id
+  id=$(window "$1")
+  focus "$id"
+  xdotool key Escape
+  wait_gone "$id"
+}
+
+second_call_shows() {
+  wait_until 30 calls_returned 1 || fail "the first MainDlg call did not return"
+  escape_from "$1"
+  wait_until 30 calls_returned 2 || fail "the second MainDlg call did not return"
+  expect_exit 0
+}
+
+maindlg_twice() {
+  start_display
+  start_catalogue
+  stage
+  # The search window closed.
+  start_twice
+  escape_from 插件搜索
+  second_call_shows 插件搜索
+  # Creo runs and the user answers No; by the second call it has been closed.
+  start_creo
+  start_twice
+  local box
+  box=$(window qvx)
+  stop_creo
+  focus "$box"
+  xdotool key alt+n
+  wait_gone "$box"
+  second_call_shows 插件搜索
+  # Without an environment the environment window is cancelled: the run ends
+  # by the quit request, which the second call must not meet.
+  rm "$work/module/config/env.json"
+  start_twice
+  escape_from 环境设置
+  second_call_shows 环境设置
+}

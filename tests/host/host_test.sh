@@ -9,7 +9,7 @@
 #   host_test.sh BIN_DIR CATALOG_DEMO SCENARIO
 #
 # Scenarios: creo-running, catalogue-error, start-after-creo-closed,
-# loading-notice-above-search.
+# loading-notice-above-search, maindlg-twice.
 set -euo pipefail
 
 bin=$1 catalog_demo=$2 scenario=$3
@@ -53,6 +53,17 @@ start_creo() {
   "$work/xtop.exe" 600 &
   creo_pid=$!
   pids+=($creo_pid)
+}
+
+stop_creo() {
+  kill "$creo_pid"
+  wait "$creo_pid" 2>/dev/null || true
+}
+
+start_twice() {
+  "$work/module/qvx-twice" >"$work/twice.out" 2>"$work/twice.log" &
+  qvx_pid=$!
+  pids+=($qvx_pid)
 }
 
 start_qvx() {
@@ -113,7 +124,8 @@ copied() {
   printf '%s' "$text"
 }
 
-# Waits up to 30 s for qvx to end; fails when it does not, or ends badly.
+# Waits up to 30 s for qvx to end; fails when it does not, or ends badly
+# (any other status than 0).
 expect_exit() {
   for _ in $(seq 300); do
     kill -0 "$qvx_pid" 2>/dev/null || break
@@ -222,6 +234,7 @@ loading_notice_above_search() {
 
 case "$scenario" in
   creo-running) creo_running ;;
+  maindlg-twice) maindlg_twice ;;
   catalogue-error) catalogue_error ;;
   start-after-creo-closed) start_after_creo_closed ;;
   loading-notice-above-search) loading_notice_above_search ;;

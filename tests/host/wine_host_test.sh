@@ -15,7 +15,7 @@
 #
 # BUILD_DIR is the x86_64 Windows build, LOCALE_DIR the folder of the
 # zh_CN.UTF-8 locale Wine runs in. Scenarios: creo-running, no-environment,
-# install-and-manage, library-missing, maindlg-missing.
+# install-and-manage, library-missing, maindlg-missing, maindlg-twice.
 set -euo pipefail
 
 build=$(realpath "$1") catalog_demo=$(realpath "$2") locale_dir=$(realpath "$3") scenario=$4
@@ -75,6 +75,16 @@ start_creo() {
   run_wine "$work/xtop.exe" >"$work/xtop.out" 2>/dev/null &
   pids+=($!)
   wait_until 30 file_has_line "$work/xtop.out" || fail "xtop.exe did not start"
+}
+
+stop_creo() { run_wine taskkill /f /im xtop.exe >/dev/null 2>&1 || fail "xtop.exe was not stopped"; }
+
+# The test host qvx-twice.exe, which calls MainDlg twice.
+start_twice() {
+  (cd "$work/module" && exec env LOCPATH="$locale_dir" LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8 \
+    "$wine" "$work/module/qvx-twice.exe") >"$work/twice.out" 2>"$work/twice.log" &
+  qvx_pid=$!
+  pids+=($qvx_pid)
 }
 
 # The launcher as a user starts it; its process is the one Wine runs it in,
@@ -248,6 +258,7 @@ case "$scenario" in
   install-and-manage) install_and_manage ;;
   library-missing) library_missing ;;
   maindlg-missing) maindlg_missing ;;
+  maindlg-twice) maindlg_twice ;;
   *) fail "unknown scenario $scenario" ;;
 esac
 echo "PASS: $scenario"

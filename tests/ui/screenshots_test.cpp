@@ -1,6 +1,9 @@
 // Every window as the user sees it, saved as pictures: into the folder
-// QVX_SHOT_FOLDER names (the Windows suite keeps them in build-windows/shots/),
-// otherwise into the test's own folder.
+// QVX_SHOT_FOLDER names (the Windows suite keeps them in build-windows/shots/,
+// once for each DPI it runs the windows at), otherwise into the test's own
+// folder. Each window is also measured as shown: every text fits its control
+// in the control's own font, and no two controls overlap. QVX_EXPECTED_DPI,
+// where set, is the DPI the windows must be shown at.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,8 +13,8 @@
 
 #include "install_test.h"
 #include "ui/installplugin.h"
-#include "ui/templates/resource_ids.h"
 #include "ui/search.h"
+#include "ui/templates/resource_ids.h"
 // Last: its class ui::env hides the namespace env inside namespace ui.
 #include "ui/env.h"
 
@@ -45,6 +48,14 @@ class Screens : public InstallTest {
         }
     }
 
+    // The window's texts fit and its controls do not overlap, at the DPI
+    // the run asks for.
+    static void ExpectLaidOut(const RobotDialog& d) {
+        EXPECT_EQ(d.LayoutProblems(), std::vector<std::string>{}) << d.Caption();
+        if (const char* dpi = std::getenv("QVX_EXPECTED_DPI"); dpi && *dpi)
+            EXPECT_EQ(d.DotsPerInch(), std::atoi(dpi)) << d.Caption();
+    }
+
     std::vector<std::string> shots;
 };
 
@@ -60,6 +71,9 @@ TEST_F(Screens, EveryWindowAsTheUserSeesIt) {
     robot.OnDialog(IDD_INSTALLPLUGIN, [&](RobotDialog& d) {
         d.WaitFor([&] { return Downloading(d); }, "the download");
         EXPECT_TRUE(d.SaveScreenshot(Shot("installplugin")));
+        ExpectLaidOut(d);
+        // Long lines of the log stay on one row, reached by scrolling sideways.
+        EXPECT_TRUE(d.ScrollsSideways(IDC_INSTALL_LOG));
         d.WaitUntilClosed();
     });
     ASSERT_EQ(install.DoModal(), framework::IDOK);
@@ -68,8 +82,10 @@ TEST_F(Screens, EveryWindowAsTheUserSeesIt) {
     robot.OnDialog(IDD_SEARCH, [&](RobotDialog& d) {
         EXPECT_GT(d.RowCount(IDC_RESULT_LIST), 0);
         EXPECT_TRUE(d.SaveScreenshot(Shot("search")));
+        ExpectLaidOut(d);
         robot.OnDialog(IDD_EXHIBITION, [&](RobotDialog& page) {
             EXPECT_TRUE(page.SaveScreenshot(Shot("exhibition")));
+            ExpectLaidOut(page);
             page.CloseBox();
         });
         robot.ScreenshotNextMenu(Shot("search_menu"));
@@ -77,17 +93,20 @@ TEST_F(Screens, EveryWindowAsTheUserSeesIt) {
         d.RightClickRow(IDC_RESULT_LIST, 0);
         robot.OnDialog(IDD_ABOUT, [&](RobotDialog& box) {
             EXPECT_TRUE(box.SaveScreenshot(Shot("about")));
+            ExpectLaidOut(box);
             box.PressEnter();
         });
         d.Click(IDC_ABOUT_BUTTON);
         robot.OnDialog(IDD_QUESTION, [&](RobotDialog& form) {
             EXPECT_TRUE(form.SaveScreenshot(Shot("question")));
+            ExpectLaidOut(form);
             form.PressEscape();
         });
         d.Click(IDC_FEEDBACK_BUTTON);
         robot.OnDialog(IDD_MYPLUGIN, [&](RobotDialog& manager) {
             EXPECT_EQ(manager.RowCount(IDC_MYPLUGIN_LIST), 1);
             EXPECT_TRUE(manager.SaveScreenshot(Shot("myplugin")));
+            ExpectLaidOut(manager);
             manager.CloseBox();
         });
         d.Click(IDC_MANAGE_BUTTON);
@@ -99,6 +118,7 @@ TEST_F(Screens, EveryWindowAsTheUserSeesIt) {
 
     robot.OnDialog(IDD_ENV, [&](RobotDialog& d) {
         EXPECT_TRUE(d.SaveScreenshot(Shot("env")));
+        ExpectLaidOut(d);
         d.CloseBox();
     });
     ui::env environments;

@@ -259,12 +259,18 @@ TEST_F(SearchWindow, AboutBoxShowsItsLastHistoryLineAndOpensTheSiteInTheBrowser)
             EXPECT_TRUE(box.IsEditEndVisible(IDC_ABOUT_HISTORY));
             EXPECT_EQ(box.Tooltip(IDC_ABOUT_LINK), "点此打开网站");
             box.Click(IDC_ABOUT_LINK);
+            // From the keyboard: Enter on the link opens it and keeps the box.
+            box.dialog().SetFocusTo(IDC_ABOUT_LINK);
+            box.PressEnter();
+            box.dialog().SetFocusTo(framework::IDOK);
             box.PressEnter();
         });
         d.Click(IDC_ABOUT_BUTTON);
         d.CloseBox();
     });
-    EXPECT_EQ(robot.OpenedUrls(), std::vector<std::string>{"http://" + server.host() + "/"});
+    const std::string site = "http://" + server.host() + "/";
+    EXPECT_EQ(robot.OpenedUrls(), (std::vector<std::string>{site, site}));
+    EXPECT_EQ(robot.ShownDialogs(), (std::vector<int>{IDD_SEARCH, IDD_ABOUT}));
 }
 
 }  // namespace

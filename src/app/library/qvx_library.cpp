@@ -30,5 +30,7 @@ const CqvxApp& TheApp() {
 
 extern "C" int MainDlg() {
     if (!TheApp().Started()) return 1;
-    return app::MainDlg();
+    const int result = app::MainDlg();
+    app::EndRun();
+    return result;
 }

@@ -13,4 +13,6 @@ bool InitInstance() {
     return true;
 }
 
+void EndRun() { ui::framework::TakeQuitRequest(); }
+
 }  // namespace app

@@ -64,6 +64,9 @@ class WindowEvents {
     virtual void OnCloseBox() = 0;
     // A link control was clicked.
     virtual void OnLinkClicked(int id) = 0;
+    // A web page asked for a new window (a target=_blank link, a script's
+    // window.open): the address is the system's browser's to open, GBK.
+    virtual void OnPageOpensWindow(const std::string& url) = 0;
 
   protected:
     ~WindowEvents() = default;
@@ -132,7 +135,8 @@ void ScrollCaretIntoView(Window& window, int id);
 
 // A new list has single, full-row selection; ListStyle bits add to that.
 void ListAddStyles(Window& window, int id, unsigned listStyles);
-// `index` is 0..ListColumnCount; cells of the column are aligned as it is.
+// `index` is 0..ListColumnCount; cells of the column are aligned as it is;
+// `width` is in pixels at 96 DPI (the backend scales it to the window's).
 void ListInsertColumn(Window& window, int id, int index, std::string_view heading, Align align,
                       int width);
 int ListColumnCount(const Window& window, int id);
@@ -257,13 +261,24 @@ void ChooseTab(Window& window, int id, int index);
 struct ColumnLook {
     std::string heading;
     Align align = Align::Left;
-    int width = 0;  // pixels
+    int width = 0;  // pixels at 96 DPI, as the column was made
 };
 ColumnLook LookAtColumn(const Window& window, int listId, int column);
 unsigned ListStylesOf(const Window& window, int listId);  // ListStyle bits in effect
 std::string TooltipOf(const Window& window, int id);
 // Whether the end of a multi-line edit's text lies within its visible area.
 bool IsEditEndVisible(const Window& window, int id);
+// Whether a multi-line edit keeps each line on one row (no word wrap), with a
+// horizontal scroll bar for the longer ones.
+bool ScrollsSideways(const Window& window, int id);
+// The dots per inch the window is shown at.
+int DotsPerInch(const Window& window);
+// What the user would see cut or covered, measured with each control's own
+// font: a text of a shown static, button, check box or radio button, a
+// column heading or a tab wider than its place, and two shown controls over
+// each other (a picture over a run of blanks in a text is the text's). One
+// line per problem; empty when everything fits.
+std::vector<std::string> LayoutProblems(const Window& window);
 
 // Saves what is on the screen (or the window alone, without a real screen)
 // as a PNG file.

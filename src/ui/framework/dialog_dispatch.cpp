@@ -40,12 +40,18 @@ bool Dialog::DispatchKey(Key key) {
         DispatchCommand(IDCANCEL);
         return true;
     }
-    // Enter: a focused push button is pressed; otherwise the default button.
+    // Enter: a focused push button is pressed, a focused link opened;
+    // otherwise the default button.
     const int focused = FocusedControlId();
-    if (const ControlTemplate* control = impl_->Find(focused);
-        control && control->kind == ControlKind::PushButton) {
-        DispatchCommand(focused);
-        return true;
+    if (const ControlTemplate* control = impl_->Find(focused)) {
+        if (control->kind == ControlKind::PushButton) {
+            DispatchCommand(focused);
+            return true;
+        }
+        if (control->kind == ControlKind::Link) {
+            impl_->OnLinkClicked(focused);
+            return true;
+        }
     }
     int target = IDOK;
     for (const ControlTemplate& c : template_.controls)
@@ -87,5 +93,8 @@ void Dialog::Impl::OnCloseBox() {
 void Dialog::Impl::OnLinkClicked(int id) {
     if (const auto it = linkUrls.find(id); it != linkUrls.end()) OpenInBrowser(it->second);
 }
+
+// So does a page's new window: the page window shows one page only.
+void Dialog::Impl::OnPageOpensWindow(const std::string& url) { OpenInBrowser(url); }
 
 }  // namespace ui::framework

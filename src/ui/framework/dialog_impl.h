@@ -53,6 +53,7 @@ struct Dialog::Impl final : backend::WindowEvents {
     bool OnKey(Key key) override;
     void OnCloseBox() override;
     void OnLinkClicked(int id) override;
+    void OnPageOpensWindow(const std::string& url) override;
 };
 
 // Every dialog that exists, oldest first.

@@ -17,7 +17,7 @@ DialogTemplate InstallTemplate() {
         {IDC_INSTALL_PHASE, ControlKind::Static, "正在", 17, 34, 165, 8},
         {IDC_INSTALL_DETAIL, ControlKind::Static, "/", 193, 32, 115, 8},
         {IDC_INSTALL_LOG, ControlKind::Edit, "", 7, 47, 302, 110,
-         Style::MultiLine | Style::ReadOnly | Style::Border},
+         Style::MultiLine | Style::ReadOnly | Style::Border | Style::VScroll | Style::HScroll},
         {IDC_INSTALL_CANCEL, ControlKind::PushButton, "取消(&C)", 259, 161, 50, 14},
         {IDOK, ControlKind::PushButton, "确定", 15, 161, 50, 14, Style::Hidden},
         {IDCANCEL, ControlKind::PushButton, "取消", 89, 160, 50, 14, Style::Hidden},

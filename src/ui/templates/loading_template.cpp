@@ -13,7 +13,7 @@ DialogTemplate LoadingTemplate() {
     t.style = DialogStyle::NoCaption;
     t.controls = {
         {IDC_STATIC, ControlKind::Picture, "busy", 26, 7, 32, 30},
-        {IDC_STATIC, ControlKind::Static, "加载中...", 74, 17, 33, 8},
+        {IDC_STATIC, ControlKind::Static, "加载中...", 74, 17, 40, 8},
         HiddenOkButton(),
         HiddenCancelButton(),
     };

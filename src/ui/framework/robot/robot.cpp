@@ -380,6 +380,22 @@ bool RobotDialog::IsEditEndVisible(int id) const {
            backend::IsEditEndVisible(*d.window, id);
 }
 
+bool RobotDialog::ScrollsSideways(int id) const {
+    const Dialog::Impl& d = dialog_.impl();
+    return d.Expect(id, Kinds::Edit, "ScrollsSideways") && backend::ScrollsSideways(*d.window, id);
+}
+
+int RobotDialog::DotsPerInch() const {
+    const Dialog::Impl& d = dialog_.impl();
+    return d.window ? backend::DotsPerInch(*d.window) : 0;
+}
+
+std::vector<std::string> RobotDialog::LayoutProblems() const {
+    const Dialog::Impl& d = dialog_.impl();
+    if (!d.window) return {"the window is not open"};
+    return backend::LayoutProblems(*d.window);
+}
+
 bool RobotDialog::SaveScreenshot(const std::string& pngPath) const {
     const Dialog::Impl& d = dialog_.impl();
     return d.window && backend::SaveScreenshot(*d.window, pngPath);

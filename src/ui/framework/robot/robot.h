@@ -199,6 +199,13 @@ class RobotDialog {
     std::string Tooltip(int id) const;
     // True when the end of a multi-line edit's text is inside its visible area.
     bool IsEditEndVisible(int id) const;
+    // True when a multi-line edit keeps long lines on one row and scrolls
+    // sideways to them.
+    bool ScrollsSideways(int id) const;
+    int DotsPerInch() const;
+    // What is cut or covered in the window as shown (see backend.h); empty
+    // when every text fits and no controls overlap.
+    std::vector<std::string> LayoutProblems() const;
 
     // Saves what is on the screen (or the window alone, without a real
     // screen) as a PNG file.

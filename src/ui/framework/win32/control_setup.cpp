@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include "ui/framework/win32/dpi.h"
+
 namespace ui::framework::win32 {
 namespace {
 
@@ -10,26 +12,48 @@ void SetUpList(HWND list) {
     SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, bits, bits);
 }
 
-// "busy" waits, every other picture but the copyright sign informs. (The
-// system's own icons are named by number: their A and W forms are the same.)
-void SetUpPicture(HWND picture, const std::string& name) {
-    if (name == "copyright") return;
-    const HICON icon = name == "busy" ? static_cast<HICON>(LoadCursorA(nullptr, IDC_WAIT))
-                                      : LoadIconA(nullptr, IDI_INFORMATION);
-    SendMessageW(picture, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
+// The system's pictures are named by number: their A and W forms are the same.
+HICON LoadPicture(const std::string& name, int dpi) {
+    constexpr int kIconPixels = 32;       // the system's icons at 96 DPI
+    constexpr WORD kWaitCursor = 32514;   // IDC_WAIT
+    constexpr WORD kInformation = 32516;  // IDI_INFORMATION
+    const int size = ScaledToDpi(kIconPixels, dpi);
+    const bool busy = name == "busy";
+    return static_cast<HICON>(LoadImageW(nullptr,
+                                         MAKEINTRESOURCEW(busy ? kWaitCursor : kInformation),
+                                         busy ? IMAGE_CURSOR : IMAGE_ICON, size, size, 0));
+}
+
+// Each template control's window, in template order (pictures carry no id of
+// their own, so they are found so).
+template <typename Visit>
+void ForEachControl(HWND dialog, const DialogTemplate& dialogTemplate, Visit visit) {
+    HWND child = GetWindow(dialog, GW_CHILD);
+    for (const ControlTemplate& c : dialogTemplate.controls) {
+        if (!child) return;
+        visit(c, child);
+        child = GetWindow(child, GW_HWNDNEXT);
+    }
 }
 
 }  // namespace
 
 void SetUpControls(HWND dialog, const DialogTemplate& dialogTemplate) {
-    // Pictures carry no id of their own, so they are found in template order.
-    HWND child = GetWindow(dialog, GW_CHILD);
-    for (const ControlTemplate& c : dialogTemplate.controls) {
-        if (!child) return;
+    ForEachControl(dialog, dialogTemplate, [](const ControlTemplate& c, HWND child) {
         if (c.kind == ControlKind::ListView) SetUpList(child);
-        if (c.kind == ControlKind::Picture) SetUpPicture(child, c.text);
-        child = GetWindow(child, GW_HWNDNEXT);
-    }
+    });
+}
+
+std::vector<HICON> SetPictures(HWND dialog, const DialogTemplate& dialogTemplate, int dpi) {
+    std::vector<HICON> made;
+    ForEachControl(dialog, dialogTemplate, [&](const ControlTemplate& c, HWND child) {
+        if (c.kind != ControlKind::Picture || c.text == "copyright") return;
+        const HICON picture = LoadPicture(c.text, dpi);
+        if (!picture) return;
+        SendMessageW(child, STM_SETICON, reinterpret_cast<WPARAM>(picture), 0);
+        made.push_back(picture);
+    });
+    return made;
 }
 
 }  // namespace ui::framework::win32

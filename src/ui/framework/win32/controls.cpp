@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "ui/framework/win32/dpi.h"
 #include "ui/framework/win32/web_browser.h"
 #include "ui/framework/win32/win32_window.h"
 
@@ -171,7 +172,7 @@ void ListInsertColumn(Window& window, int id, int index, std::string_view headin
     LVCOLUMNW column = {};
     column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT;
     column.fmt = AlignFormat(align);
-    column.cx = width;
+    column.cx = win32::ScaledToDpi(width, window.dpi);  // `width` is at 96 DPI
     column.pszText = text.data();
     Send(window, id, LVM_INSERTCOLUMNW, static_cast<WPARAM>(index),
          reinterpret_cast<LPARAM>(&column));

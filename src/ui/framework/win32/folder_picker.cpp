@@ -26,7 +26,8 @@ std::optional<std::string> ChooseFolder(std::string_view title) {
     BROWSEINFOW browse = {};
     browse.hwndOwner = GetActiveWindow();
     browse.lpszTitle = wideTitle.c_str();
-    browse.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
+    browse.ulFlags =
+        BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE | BIF_EDITBOX;  // a field to type the path in
     const PIDLIST_ABSOLUTE chosen = SHBrowseForFolderW(&browse);
     if (!chosen) return std::nullopt;
     return PathOf(chosen);

@@ -1,6 +1,7 @@
 #include <atomic>
 
 #include "ui/framework/win32/common_controls.h"
+#include "ui/framework/win32/web_browser.h"
 #include "ui/framework/win32/win32_window.h"
 
 #include <commctrl.h>
@@ -56,10 +57,19 @@ bool HandleQuit(const MSG& message) {
     return true;
 }
 
+// A key for a window inside a web page goes to the page first.
+bool TakenByPage(Window* window, MSG& message) {
+    if (!window || message.message < WM_KEYFIRST || message.message > WM_KEYLAST) return false;
+    for (const auto& [id, browser] : window->browsers)
+        if (browser->Holds(message.hwnd)) return browser->TranslateKey(message);
+    return false;
+}
+
 }  // namespace
 
 void HandleMessage(MSG& message) {
     Window* window = WindowOf(message.hwnd);
+    if (TakenByPage(window, message)) return;
     if (window && IsDialogKey(message) && IsWindowEnabled(window->hwnd) &&
         !InOpenComboList(message.hwnd)) {
         if (window->events.OnKey(message.wParam == VK_RETURN ? Key::Enter : Key::Escape)) return;

@@ -2,19 +2,25 @@
 
 #include <exdisp.h>
 #include <exdispid.h>
+#include <mshtmhst.h>
 #include <ole2.h>
+
+#include "ui/framework/win32/page_engine.h"
 
 namespace ui::framework::win32 {
 
 // What the control asks of its container: one object is its client site,
-// in-place site and in-place frame (the dialog is all three), and the sink of
-// its DWebBrowserEvents2, which keeps the addresses BeforeNavigate2 announces.
+// in-place site and in-place frame (the dialog is all three), the page's UI
+// handler, and the sink of its DWebBrowserEvents2, which keeps the addresses
+// BeforeNavigate2 announces and turns NewWindow3 into the system's browser.
 class BrowserSite final : public IOleClientSite,
                           public IOleInPlaceSite,
                           public IOleInPlaceFrame,
+                          public IDocHostUIHandler,
                           public IDispatch {
   public:
-    BrowserSite(HWND dialog, const RECT& area) : dialog_(dialog), area_(area) {}
+    BrowserSite(HWND dialog, const RECT& area, WebBrowserHost::OpenElsewhere openElsewhere)
+        : dialog_(dialog), area_(area), openElsewhere_(std::move(openElsewhere)) {}
 
     void SetArea(const RECT& area) { area_ = area; }
     const std::vector<std::string>& Navigations() const { return navigations_; }
@@ -27,6 +33,8 @@ class BrowserSite final : public IOleClientSite,
             *out = static_cast<IOleInPlaceSite*>(this);
         } else if (iid == IID_IOleInPlaceUIWindow || iid == IID_IOleInPlaceFrame) {
             *out = static_cast<IOleInPlaceFrame*>(this);
+        } else if (iid == IID_IDocHostUIHandler) {
+            *out = static_cast<IDocHostUIHandler*>(this);
         } else if (iid == IID_IDispatch || iid == DIID_DWebBrowserEvents2) {
             *out = static_cast<IDispatch*>(this);
         } else {
@@ -94,8 +102,49 @@ class BrowserSite final : public IOleClientSite,
     STDMETHODIMP SetMenu(HMENU, HOLEMENU, HWND) override { return S_OK; }
     STDMETHODIMP RemoveMenus(HMENU) override { return S_OK; }
     STDMETHODIMP SetStatusText(LPCOLESTR) override { return S_OK; }
-    STDMETHODIMP EnableModeless(BOOL) override { return S_OK; }
+    STDMETHODIMP EnableModeless(BOOL) override { return S_OK; }  // of the UI handler too
     STDMETHODIMP TranslateAccelerator(MSG*, WORD) override { return S_FALSE; }
+
+    // IDocHostUIHandler: the page is told the DPI and drawn without a 3-D
+    // border; the rest is the control's own (S_FALSE: its default), its
+    // context menu included.
+    STDMETHODIMP ShowContextMenu(DWORD, POINT*, IUnknown*, IDispatch*) override { return S_FALSE; }
+    STDMETHODIMP GetHostInfo(DOCHOSTUIINFO* info) override {
+        if (!info) return E_POINTER;
+        info->dwFlags = kPageFlags;
+        info->dwDoubleClick = DOCHOSTUIDBLCLK_DEFAULT;
+        return S_OK;
+    }
+    STDMETHODIMP ShowUI(DWORD, IOleInPlaceActiveObject*, IOleCommandTarget*, IOleInPlaceFrame*,
+                        IOleInPlaceUIWindow*) override {
+        return S_FALSE;
+    }
+    STDMETHODIMP HideUI() override { return S_OK; }
+    STDMETHODIMP UpdateUI() override { return S_OK; }
+    STDMETHODIMP OnDocWindowActivate(BOOL) override { return S_OK; }
+    STDMETHODIMP OnFrameWindowActivate(BOOL) override { return S_OK; }
+    STDMETHODIMP ResizeBorder(LPCRECT, IOleInPlaceUIWindow*, BOOL) override { return S_OK; }
+    STDMETHODIMP TranslateAccelerator(LPMSG, const GUID*, DWORD) override { return S_FALSE; }
+    STDMETHODIMP GetOptionKeyPath(LPOLESTR* key, DWORD) override {
+        if (key) *key = nullptr;
+        return S_FALSE;
+    }
+    STDMETHODIMP GetDropTarget(IDropTarget*, IDropTarget** target) override {
+        if (target) *target = nullptr;
+        return E_NOTIMPL;
+    }
+    STDMETHODIMP GetExternal(IDispatch** external) override {
+        if (external) *external = nullptr;
+        return S_FALSE;
+    }
+    STDMETHODIMP TranslateUrl(DWORD, LPWSTR, LPWSTR* translated) override {
+        if (translated) *translated = nullptr;
+        return S_FALSE;
+    }
+    STDMETHODIMP FilterDataObject(IDataObject*, IDataObject** filtered) override {
+        if (filtered) *filtered = nullptr;
+        return S_FALSE;
+    }
 
     // IDispatch: the events of DWebBrowserEvents2. The control asks the
     // site's IDispatch for ambient properties too: none is set, so it keeps
@@ -110,13 +159,35 @@ class BrowserSite final : public IOleClientSite,
     }
     STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* parameters, VARIANT*, EXCEPINFO*,
                         UINT*) override {
-        if (id != DISPID_BEFORENAVIGATE2 || !parameters) return DISP_E_MEMBERNOTFOUND;
-        navigations_.push_back(platform::win32::GbkFromWide(UrlArgument(*parameters)));
-        return S_OK;
+        if (!parameters) return DISP_E_MEMBERNOTFOUND;
+        if (id == DISPID_BEFORENAVIGATE2) {
+            navigations_.push_back(platform::win32::GbkFromWide(UrlArgument(*parameters)));
+            return S_OK;
+        }
+        if (id == DISPID_NEWWINDOW3) return OnNewWindow(*parameters);
+        return DISP_E_MEMBERNOTFOUND;
     }
+
+    static constexpr DWORD kPageFlags = DOCHOSTUIFLAG_DPI_AWARE | DOCHOSTUIFLAG_NO3DBORDER;
 
   private:
     ~BrowserSite() = default;
+
+    // NewWindow3(ppDisp, Cancel, dwFlags, bstrUrlContext, bstrUrl): the bare
+    // browser window the page asks for is cancelled, its address opened in
+    // the system's browser.
+    HRESULT OnNewWindow(const DISPPARAMS& parameters) {
+        constexpr UINT kArguments = 5;
+        if (parameters.cArgs != kArguments) return E_INVALIDARG;
+        const VARIANT& cancel = parameters.rgvarg[3];
+        const VARIANT& url = parameters.rgvarg[0];
+        if (cancel.vt != (VT_BOOL | VT_BYREF) || !cancel.pboolVal) return E_INVALIDARG;
+        *cancel.pboolVal = VARIANT_TRUE;
+        if (url.vt == VT_BSTR && url.bstrVal && openElsewhere_)
+            openElsewhere_(platform::win32::GbkFromWide(
+                std::wstring_view(url.bstrVal, SysStringLen(url.bstrVal))));
+        return S_OK;
+    }
 
     // The address an event gives as its second argument (the arguments come
     // last first), by value or by reference.
@@ -131,6 +202,7 @@ class BrowserSite final : public IOleClientSite,
     ULONG references_ = 1;
     HWND dialog_;
     RECT area_;
+    WebBrowserHost::OpenElsewhere openElsewhere_;
     std::vector<std::string> navigations_;
 };
 
@@ -158,22 +230,38 @@ IConnectionPoint* EventsPoint(IWebBrowser2* browser) {
 
 WebBrowserHost::WebBrowserHost() = default;
 
-std::unique_ptr<WebBrowserHost> WebBrowserHost::Create(HWND dialog, const RECT& area) {
+// The engine is chosen by the system when the program's first page loads.
+void UseCurrentPageEngineOnce() {
+    static const bool done = [] {
+        UseCurrentPageEngine(RunningProgramName());
+        return true;
+    }();
+    (void)done;
+}
+
+std::unique_ptr<WebBrowserHost> WebBrowserHost::Create(HWND dialog, const RECT& area,
+                                                       OpenElsewhere openElsewhere) {
+    UseCurrentPageEngineOnce();
     std::unique_ptr<WebBrowserHost> host(new WebBrowserHost);
     // In-place objects need OLE, not only COM, on their thread.
     host->oleInitialized_ = SUCCEEDED(OleInitialize(nullptr));
-    if (!host->oleInitialized_ || !host->Embed(dialog, area)) return nullptr;
+    if (!host->oleInitialized_ || !host->Embed(dialog, area, std::move(openElsewhere)))
+        return nullptr;
     host->Listen();
+    // Script errors of a page stay the page's: no box of their own.
+    host->browser_->put_Silent(VARIANT_TRUE);
+    if (const HWND window = host->Window())  // reached by Tab like the dialog's controls
+        SetWindowLongW(window, GWL_STYLE, GetWindowLongW(window, GWL_STYLE) | WS_TABSTOP);
     return host;
 }
 
-bool WebBrowserHost::Embed(HWND dialog, const RECT& area) {
+bool WebBrowserHost::Embed(HWND dialog, const RECT& area, OpenElsewhere openElsewhere) {
     if (FAILED(CoCreateInstance(CLSID_WebBrowser, nullptr, CLSCTX_INPROC_SERVER, IID_IOleObject,
                                 reinterpret_cast<void**>(&object_)))) {
         object_ = nullptr;
         return false;
     }
-    site_ = new BrowserSite(dialog, area);
+    site_ = new BrowserSite(dialog, area, std::move(openElsewhere));
     RECT position = area;
     return SUCCEEDED(object_->SetClientSite(site_)) &&
            SUCCEEDED(
@@ -232,6 +320,11 @@ std::string WebBrowserHost::LocationUrl() const {
 
 std::vector<std::string> WebBrowserHost::NavigationsSeen() const { return site_->Navigations(); }
 
+bool WebBrowserHost::IsSilent() const {
+    VARIANT_BOOL silent = VARIANT_FALSE;
+    return SUCCEEDED(browser_->get_Silent(&silent)) && silent == VARIANT_TRUE;
+}
+
 HWND WebBrowserHost::Window() const {
     auto* inPlace = Query<IOleInPlaceObject>(object_, IID_IOleInPlaceObject);
     if (!inPlace) return nullptr;
@@ -240,6 +333,24 @@ HWND WebBrowserHost::Window() const {
     inPlace->Release();
     // The control's window goes with the dialog; the control still names it.
     return IsWindow(window) ? window : nullptr;
+}
+
+bool WebBrowserHost::Holds(HWND window) const {
+    const HWND own = Window();
+    return own && window && (window == own || IsChild(own, window));
+}
+
+bool WebBrowserHost::TranslateKey(MSG& message) {
+    auto* active = Query<IOleInPlaceActiveObject>(browser_, IID_IOleInPlaceActiveObject);
+    if (!active) return false;
+    const bool taken = active->TranslateAccelerator(&message) == S_OK;
+    active->Release();
+    return taken;
+}
+
+IUnknown* WebBrowserHost::Site() const {
+    site_->AddRef();
+    return static_cast<IOleClientSite*>(site_);
 }
 
 void WebBrowserHost::Show(bool show) {

@@ -38,6 +38,8 @@ struct Window {
     std::map<int, std::string> webUrls;  // the address each web page was last asked for
     std::map<int, std::unique_ptr<win32::WebBrowserHost>> browsers;
     std::map<int, HWND> fallbackLinks;  // web pages shown as a link to their address
+    int dpi = 96;                       // what the pixel sizes below the dialog manager's are for
+    std::vector<HICON> pictures;        // the icons the pictures show, made for `dpi`
 
     HWND Control(int id) const;
     // The template control that `child` (or a window inside it, as a combo's

@@ -6,6 +6,7 @@
 #include "ui/framework/win32/common_controls.h"
 #include "ui/framework/win32/control_setup.h"
 #include "ui/framework/win32/dialog_template_builder.h"
+#include "ui/framework/win32/dpi.h"
 #include "ui/framework/win32/popup_menu.h"
 #include "ui/framework/win32/this_module.h"
 #include "ui/framework/win32/web_browser.h"
@@ -38,7 +39,9 @@ HWND CreateFallbackLink(HWND dialog, const ControlTemplate& c) {
 void CreateWebPages(Window& window) {
     for (const ControlTemplate& c : window.dialogTemplate.controls) {
         if (c.kind != ControlKind::WebBrowser) continue;
-        auto browser = win32::WebBrowserHost::Create(window.hwnd, ControlRect(window.hwnd, c));
+        auto browser = win32::WebBrowserHost::Create(
+            window.hwnd, ControlRect(window.hwnd, c),
+            [&window](const std::string& url) { window.events.OnPageOpensWindow(url); });
         if (browser) {
             // Over its place in the template, which stays as the control's id.
             SetWindowPos(browser->Window(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
@@ -58,12 +61,52 @@ void RememberControls(Window& window) {
     }
 }
 
+void DestroyPictures(std::vector<HICON>& pictures) {
+    for (const HICON picture : pictures) DestroyIcon(picture);
+    pictures.clear();
+}
+
 void InitDialog(HWND hwnd, Window& window) {
     window.hwnd = hwnd;
+    window.dpi = win32::DpiOf(hwnd);
     LiveWindows()[hwnd] = &window;
     RememberControls(window);
     win32::SetUpControls(hwnd, window.dialogTemplate);
+    window.pictures = win32::SetPictures(hwnd, window.dialogTemplate, window.dpi);
     CreateWebPages(window);
+}
+
+// Sent to itself once the dialog manager has laid the dialog out again at a
+// new DPI (wParam): the framework's own pixel sizes follow.
+constexpr UINT kApplyDpi = WM_APP + 1;
+
+void ScaleColumns(const Window& window, int from, int to) {
+    for (const ControlTemplate& c : window.dialogTemplate.controls) {
+        if (c.kind != ControlKind::ListView) continue;
+        const HWND list = window.Control(c.id);
+        const auto header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+        const auto columns = static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0));
+        for (int column = 0; column < columns; ++column) {
+            const auto width = static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, column, 0));
+            SendMessageW(list, LVM_SETCOLUMNWIDTH, column, MulDiv(width, to, from));
+        }
+    }
+}
+
+void PlaceWebPages(Window& window) {
+    for (const auto& [id, browser] : window.browsers)
+        if (const ControlTemplate* c = window.TemplateOf(id))
+            browser->Move(ControlRect(window.hwnd, *c));
+}
+
+void ApplyDpi(Window& window, int dpi) {
+    if (dpi <= 0 || dpi == window.dpi) return;
+    ScaleColumns(window, window.dpi, dpi);
+    std::vector<HICON> old = std::move(window.pictures);
+    window.pictures = win32::SetPictures(window.hwnd, window.dialogTemplate, dpi);
+    DestroyPictures(old);
+    PlaceWebPages(window);
+    window.dpi = dpi;
 }
 
 void OnControlCommand(Window& window, int id, int code) {
@@ -155,6 +198,14 @@ INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         case WM_PAINT:
             ++window->paintCount;
             return FALSE;
+        case WM_DPICHANGED:
+            // The dialog manager scales the template's layout and font (the
+            // default handling); what is sized in pixels follows after it.
+            PostMessageW(hwnd, kApplyDpi, LOWORD(wParam), 0);
+            return FALSE;
+        case kApplyDpi:
+            ApplyDpi(*window, static_cast<int>(wParam));
+            return TRUE;
         case WM_ACTIVATE:
             if (LOWORD(wParam) == WA_INACTIVE) RememberFocus(*window);
             return FALSE;
@@ -268,6 +319,7 @@ void WindowDeleter::operator()(Window* window) const {
         LiveWindows().erase(window->hwnd);
         ShowWindow(window->hwnd, SW_HIDE);
         DestroyWindow(window->hwnd);
+        DestroyPictures(window->pictures);
     }
     delete window;
 }

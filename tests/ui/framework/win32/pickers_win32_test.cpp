@@ -109,6 +109,36 @@ TEST_F(PickerTest, FolderChooserReturnsTheChosenFolder) {
     EXPECT_EQ(ChooseFolder("请选择插件位置"), folder_);
 }
 
+// The edit field a chooser shows (it may not be on the screen yet), or nullptr.
+HWND PathField(HWND dialog) {
+    HWND found = nullptr;
+    EnumChildWindows(
+        dialog,
+        [](HWND child, LPARAM out) {
+            wchar_t name[16] = L"";
+            GetClassNameW(child, name, 16);
+            const bool shown = (GetWindowLongW(child, GWL_STYLE) & WS_VISIBLE) != 0;
+            if (lstrcmpiW(name, L"Edit") != 0 || !shown) return TRUE;
+            *reinterpret_cast<HWND*>(out) = child;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+// The user can type or paste the folder's path instead of walking the tree:
+// the chooser shows an edit field for it. (Wine's chooser keeps the tree's
+// folder when OK is pressed, so what a typed path gives is Windows' to show.)
+TEST_F(PickerTest, FolderChooserShowsAPathField) {
+    bool hasField = false;
+    ChooserHook hook([&](HWND dialog) {
+        hasField = PathField(dialog) != nullptr;
+        Press(dialog, IDCANCEL);
+    });
+    EXPECT_EQ(ChooseFolder("请选择插件位置"), std::nullopt);
+    EXPECT_TRUE(hasField);
+}
+
 TEST_F(PickerTest, FolderChooserCancelledReturnsNothing) {
     ChooserHook hook([](HWND dialog) { Press(dialog, IDCANCEL); });
     EXPECT_EQ(ChooseFolder("请选择插件位置"), std::nullopt);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ui/framework/win32/control_setup.h"
+#include "ui/framework/win32/dpi.h"
 
 namespace ui::framework::win32 {
 namespace {
@@ -42,6 +43,7 @@ TestDialog::TestDialog(const DialogTemplate& dialogTemplate) {
                                          QuietProc, 0);
     if (!window_) return;
     SetUpControls(window_, dialogTemplate);
+    pictures_ = SetPictures(window_, dialogTemplate, DpiOf(window_));
     ShowWindow(window_, SW_SHOW);
     SetForegroundWindow(window_);
     UpdateWindow(window_);
@@ -50,6 +52,7 @@ TestDialog::TestDialog(const DialogTemplate& dialogTemplate) {
 
 TestDialog::~TestDialog() {
     if (window_) DestroyWindow(window_);
+    for (const HICON picture : pictures_) DestroyIcon(picture);
     PumpMessages();
 }
 

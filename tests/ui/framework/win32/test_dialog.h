@@ -2,8 +2,10 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/win32.h"
+#include "ui/framework/backend.h"
 #include "ui/framework/templates.h"
 #include "ui/framework/win32/common_controls.h"
 #include "ui/framework/win32/dialog_template_builder.h"
@@ -24,6 +26,18 @@ class TestDialog {
   private:
     CommonControlsScope controls_;
     HWND window_ = nullptr;
+    std::vector<HICON> pictures_;
+};
+
+// Events of a backend window that nobody takes (no dialog behind it).
+class UnheardEvents final : public backend::WindowEvents {
+  public:
+    void OnCommand(int) override {}
+    void OnNotify(const Notification&) override {}
+    bool OnKey(Key) override { return false; }
+    void OnCloseBox() override {}
+    void OnLinkClicked(int) override {}
+    void OnPageOpensWindow(const std::string&) override {}
 };
 
 // Carries out what waits in this thread's queue.
