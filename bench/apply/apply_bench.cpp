@@ -27,6 +27,7 @@
 #include "catalog/demo_catalog.h"
 #include "env/env_entry.h"
 #include "env/env_store.h"
+#include "install/catalogue_downloads.h"
 #include "install/install_recorder.h"
 #include "install/install_worker.h"
 #include "platform/files.h"
@@ -127,7 +128,8 @@ double TimeOneAfterAnother(const Seat& seat, const catalog::PluginRecordList& re
     const std::uint64_t start = platform::ticks::Milliseconds();
     for (const catalog::PluginRecord& record : records) {
         installtest::InstallRecorder recorder;
-        if (install::InstallWorker(record, seat.environment(), recorder, cancel) !=
+        install::CatalogueDownloads downloads;
+        if (install::InstallWorker(record, seat.environment(), recorder, downloads, cancel) !=
             install::InstallOutcome::Installed)
             Quit("an install failed: " + recorder.LogText());
     }

@@ -100,15 +100,16 @@ std::string UnusableMirrorMessage(std::string_view folder) {
     return "镜像文件夹“" + std::string(folder) + "”中没有可用的镜像索引。";
 }
 
-bool UseMirror(std::string_view folder) {
-    if (!platform::files::Exists(MirrorIndexPath(folder))) return false;
+std::optional<ActiveMirror> LoadMirror(std::string_view folder) {
+    if (!platform::files::Exists(MirrorIndexPath(folder))) return std::nullopt;
     std::optional<MirrorIndex> index = LoadMirrorIndex(folder);
-    if (!index) return false;
-    Mirror() = std::make_unique<const ActiveMirror>(ActiveMirror{std::string(folder), *index});
-    return true;
+    if (!index) return std::nullopt;
+    return ActiveMirror{std::string(folder), std::move(*index)};
 }
 
-void StopUsingMirror() { Mirror().reset(); }
+void UseMirror(const ActiveMirror& mirror) {
+    Mirror() = std::make_unique<const ActiveMirror>(mirror);
+}
 
 const ActiveMirror* CurrentMirror() { return Mirror().get(); }
 

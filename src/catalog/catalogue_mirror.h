@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,9 +9,9 @@
 #include "catalog/mirror_index.h"
 
 // A mirror folder in place of the catalogue: while one is in use, the
-// catalogue methods are answered from its index and the install worker takes
-// the archives from its folder; no request goes out. Nothing is written into
-// the folder.
+// catalogue methods are answered from its index, and the installs given its
+// archives (install::MirrorArchives) take them from its folder; no request
+// goes out. Nothing is written into the folder.
 namespace catalog {
 
 struct ActiveMirror {
@@ -21,12 +22,14 @@ struct ActiveMirror {
 // "镜像文件夹“<folder>”中没有可用的镜像索引。"
 std::string UnusableMirrorMessage(std::string_view folder);
 
-// Answers every later catalogue request from the mirror in `folder`; false
-// (nothing changes) when the folder holds no index that can be read. Called
-// before any request, on the thread that starts the others.
-bool UseMirror(std::string_view folder);
-// The catalogue again (for tests).
-void StopUsingMirror();
+// The mirror in `folder`; nothing when the folder holds no index that can
+// be read.
+std::optional<ActiveMirror> LoadMirror(std::string_view folder);
+
+// Answers every later catalogue request from `mirror`. Called before any
+// request, on the thread that starts the others. (Its archives are the
+// caller's to pass to the installs: install::MirrorArchives.)
+void UseMirror(const ActiveMirror& mirror);
 // The mirror in use, or null.
 const ActiveMirror* CurrentMirror();
 

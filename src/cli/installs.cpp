@@ -20,7 +20,8 @@ bool InstallRecord(Session& session, const catalog::PluginRecord& record, const 
     const std::atomic<std::int32_t> neverCancelled{0};
     const install::InstallOutcome outcome =
         run ? run(reporter)
-            : install::InstallWorker(record, session.environment, reporter, neverCancelled);
+            : install::InstallWorker(record, session.environment, reporter, *session.archives,
+                                     neverCancelled);
     const bool installed = outcome == install::InstallOutcome::Installed;
     Report(session, record.plugin_name, install::FinalText(installed), installed);
     return installed;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "cli/arguments.h"
 #include "cli/exit_status.h"
 #include "env/env_entry.h"
+#include "install/archive_source.h"
 
 namespace cli {
 
@@ -18,13 +20,15 @@ struct PluginOutcome {
     bool ok = true;
 };
 
-// One run of a command: what was asked, the environment it works on, what
-// it did to each plug-in, and whether something failed on the way (every
+// One run of a command: what was asked, the environment it works on, where
+// its archives come from (the catalogue, or the mirror of --mirror), what it
+// did to each plug-in, and whether something failed on the way (every
 // failure has been written to standard error, the system's messages among
 // them).
 struct Session {
     Invocation invocation;
     env::EnvEntry environment;
+    std::shared_ptr<install::ArchiveSource> archives;
     bool failed = false;
     std::vector<PluginOutcome> outcomes;
 
