@@ -110,7 +110,8 @@ class Seat {
 // The catalogue's records of the filler plug-ins, in their order.
 catalog::PluginRecordList FillerRecords(const env::EnvEntry& environment) {
     catalog::PluginRecordList all, fillers;
-    if (!catalog::CatalogApi::Search("", environment.bit, environment.vb, all))
+    if (!catalog::CatalogApi::Search(catalog::Catalogue(), "", environment.bit, environment.vb,
+                                     all))
         Quit("the catalogue's search failed");
     for (const catalog::PluginRecord& record : all)
         if (record.plugin_name.rfind("fill", 0) == 0) fillers.push_back(record);

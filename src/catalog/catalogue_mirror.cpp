@@ -13,11 +13,6 @@
 namespace catalog {
 namespace {
 
-std::unique_ptr<const ActiveMirror>& Mirror() {
-    static std::unique_ptr<const ActiveMirror> mirror;
-    return mirror;
-}
-
 std::string FieldValue(const std::vector<CatalogApi::Field>& fields, std::string_view name) {
     for (const CatalogApi::Field& field : fields)
         if (field.name == name) return field.value;
@@ -106,12 +101,6 @@ std::optional<ActiveMirror> LoadMirror(std::string_view folder) {
     if (!index) return std::nullopt;
     return ActiveMirror{std::string(folder), std::move(*index)};
 }
-
-void UseMirror(const ActiveMirror& mirror) {
-    Mirror() = std::make_unique<const ActiveMirror>(mirror);
-}
-
-const ActiveMirror* CurrentMirror() { return Mirror().get(); }
 
 bool AnswerFromMirror(const MirrorIndex& index, const std::string& method,
                       const std::vector<CatalogApi::Field>& fields, std::string& answer) {

@@ -70,7 +70,8 @@ class MirrorRun {
         if (install::MustInstallWholeGroup(entry->record)) {
             WriteError(install::WholeGroupNotice(entry->record));
             group.emplace();
-            if (!catalog::CatalogApi::GroupObjects(entry->record.qun_id, session_.environment.bit,
+            if (!catalog::CatalogApi::GroupObjects(session_.catalogue, entry->record.qun_id,
+                                                   session_.environment.bit,
                                                    session_.environment.vb, *group)) {
                 Report(session_, wanted.name, std::string(), false);
                 return;
@@ -131,8 +132,8 @@ void MirrorPlugins(Session& session) {
         return;
     }
     std::vector<Json::Value> objects;
-    if (!catalog::CatalogApi::SearchObjects(session.environment.bit, session.environment.vb,
-                                            objects)) {
+    if (!catalog::CatalogApi::SearchObjects(session.catalogue, session.environment.bit,
+                                            session.environment.vb, objects)) {
         session.failed = true;
         return;
     }

@@ -126,13 +126,14 @@ bool ChooseSources(Session& session) {
         session.archives = std::make_shared<install::CatalogueDownloads>();
         return true;
     }
-    std::optional<catalog::ActiveMirror> mirror = catalog::LoadMirror(*folder);
-    if (!mirror) {
+    std::optional<catalog::ActiveMirror> loaded = catalog::LoadMirror(*folder);
+    if (!loaded) {
         WriteError(catalog::UnusableMirrorMessage(*folder));
         return false;
     }
-    catalog::UseMirror(*mirror);
-    session.archives = std::make_shared<install::MirrorArchives>(std::move(*mirror));
+    const auto mirror = std::make_shared<const catalog::ActiveMirror>(std::move(*loaded));
+    session.catalogue = catalog::Catalogue(mirror);
+    session.archives = std::make_shared<install::MirrorArchives>(mirror);
     return true;
 }
 
@@ -149,7 +150,7 @@ ExitStatus Run(const std::vector<std::string>& arguments) {
         WriteError(app::kCloseCreoMessage);
         return ExitStatus::CreoRunning;
     }
-    Session session{*parsed.invocation, {}, {}, false, {}};
+    Session session{*parsed.invocation, {}, {}, {}, false, {}};
     MessagesToStandardError messages(session);
     if (!ChooseSources(session)) return ExitStatus::Failed;
     if (session.invocation.command == "envs") {

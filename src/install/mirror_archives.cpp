@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include "catalog/mirror_index.h"
 #include "install/install_checks.h"
 #include "platform/files.h"
 #include "platform/sha256.h"
@@ -38,11 +39,11 @@ class MirrorStream final : public ArchiveStream {
 }  // namespace
 
 OpenedArchive MirrorArchives::Open(const catalog::PluginRecord& record, InstallReporter& reporter) {
-    const auto archive = mirror_.index.archives.find(record.attachment_id);
-    if (archive == mirror_.index.archives.end())
+    const auto archive = mirror_->index.archives.find(record.attachment_id);
+    if (archive == mirror_->index.archives.end())
         return FetchFailure{InstallOutcome::Aborted,
                             QuotedPluginName(record) + "的安装文件不在镜像文件夹中，安装已停止。"};
-    const std::string path = catalog::MirrorArchivePath(mirror_.folder, archive->second);
+    const std::string path = catalog::MirrorArchivePath(mirror_->folder, archive->second);
     reporter.AppendLog("\r\n正在读取镜像文件...");
     reporter.SetDetail("正在读取镜像文件...");
     std::unique_ptr<platform::files::Stream> input = platform::files::OpenForReading(path);
@@ -53,8 +54,8 @@ OpenedArchive MirrorArchives::Open(const catalog::PluginRecord& record, InstallR
 std::optional<FetchFailure> MirrorArchives::Verify(const catalog::PluginRecord& record,
                                                    std::uint64_t size, const std::string& sha256,
                                                    InstallReporter& reporter) const {
-    const auto archive = mirror_.index.archives.find(record.attachment_id);
-    if (archive != mirror_.index.archives.end() && size == archive->second.size &&
+    const auto archive = mirror_->index.archives.find(record.attachment_id);
+    if (archive != mirror_->index.archives.end() && size == archive->second.size &&
         platform::sha256::SameHexDigest(sha256, archive->second.sha256))
         return std::nullopt;
     reporter.SetDetail("文件校验错误");

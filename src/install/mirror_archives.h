@@ -1,6 +1,8 @@
 #pragma once
 
-#include "catalog/catalogue_mirror.h"
+#include <memory>
+
+#include "catalog/catalogue.h"
 #include "install/archive_source.h"
 
 namespace install {
@@ -11,7 +13,8 @@ namespace install {
 // the folder.
 class MirrorArchives final : public ArchiveSource {
   public:
-    explicit MirrorArchives(catalog::ActiveMirror mirror) : mirror_(std::move(mirror)) {}
+    explicit MirrorArchives(std::shared_ptr<const catalog::ActiveMirror> mirror)
+        : mirror_(std::move(mirror)) {}
 
     OpenedArchive Open(const catalog::PluginRecord& record, InstallReporter& reporter) override;
     std::optional<FetchFailure> Verify(const catalog::PluginRecord& record, std::uint64_t size,
@@ -19,7 +22,7 @@ class MirrorArchives final : public ArchiveSource {
                                        InstallReporter& reporter) const override;
 
   private:
-    const catalog::ActiveMirror mirror_;
+    const std::shared_ptr<const catalog::ActiveMirror> mirror_;
 };
 
 }  // namespace install
