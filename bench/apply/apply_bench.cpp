@@ -27,6 +27,7 @@
 #include "catalog/demo_catalog.h"
 #include "env/env_entry.h"
 #include "env/env_store.h"
+#include "install/catalogue_downloads.h"
 #include "install/install_recorder.h"
 #include "install/install_worker.h"
 #include "platform/files.h"
@@ -109,7 +110,8 @@ class Seat {
 // The catalogue's records of the filler plug-ins, in their order.
 catalog::PluginRecordList FillerRecords(const env::EnvEntry& environment) {
     catalog::PluginRecordList all, fillers;
-    if (!catalog::CatalogApi::Search("", environment.bit, environment.vb, all))
+    if (!catalog::CatalogApi::Search(catalog::Catalogue(), "", environment.bit, environment.vb,
+                                     all))
         Quit("the catalogue's search failed");
     for (const catalog::PluginRecord& record : all)
         if (record.plugin_name.rfind("fill", 0) == 0) fillers.push_back(record);
@@ -127,7 +129,8 @@ double TimeOneAfterAnother(const Seat& seat, const catalog::PluginRecordList& re
     const std::uint64_t start = platform::ticks::Milliseconds();
     for (const catalog::PluginRecord& record : records) {
         installtest::InstallRecorder recorder;
-        if (install::InstallWorker(record, seat.environment(), recorder, cancel) !=
+        install::CatalogueDownloads downloads;
+        if (install::InstallWorker(record, seat.environment(), recorder, downloads, cancel) !=
             install::InstallOutcome::Installed)
             Quit("an install failed: " + recorder.LogText());
     }

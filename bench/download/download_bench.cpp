@@ -20,6 +20,7 @@
 #include "catalog/catalog_host.h"
 #include "catalog/demo_catalog.h"
 #include "env/env_entry.h"
+#include "install/catalogue_downloads.h"
 #include "install/install_recorder.h"
 #include "install/install_worker.h"
 #include "platform/files.h"
@@ -47,7 +48,8 @@ double TimeWorker(const catalog::PluginRecord& record, const env::EnvEntry& envi
     });
     std::atomic<std::int32_t> cancel{0};
     const std::uint64_t start = platform::ticks::Milliseconds();
-    install::InstallWorker(record, environment, recorder, cancel);
+    install::CatalogueDownloads downloads;
+    install::InstallWorker(record, environment, recorder, downloads, cancel);
     if (downloadedAt == 0) {
         std::fprintf(stderr, "the worker's download failed\n");
         std::exit(1);

@@ -111,7 +111,8 @@ int main() {
     for (int round = 0; round < 3; ++round) {
         const std::uint64_t opensBefore = registration::ReaderOpenCount();
         std::uint64_t began = platform::ticks::Milliseconds();
-        const manager::ManagerList list = manager::ReadManagerList(environment);
+        const manager::ManagerList list =
+            manager::ReadManagerList(catalog::Catalogue(), environment);
         refresh = std::min(refresh, Elapsed(began));
         opens = registration::ReaderOpenCount() - opensBefore;
         rows = list.entries.size();
@@ -122,8 +123,9 @@ int main() {
         began = platform::ticks::Milliseconds();
         catalog::PluginRecord record;
         for (const registration::RegistrationEntry& entry : list.entries)
-            catalog::CatalogApi::GetInstanceByID(entry.instance_id, entry.startup, environment.bit,
-                                                 environment.vb, record);
+            catalog::CatalogApi::GetInstanceByID(catalog::Catalogue(), entry.instance_id,
+                                                 entry.startup, environment.bit, environment.vb,
+                                                 record);
         oneByOne = std::min(oneByOne, Elapsed(began));
     }
     // The config.pro readings of a refresh: its setup test and file list.

@@ -72,9 +72,9 @@ std::string FixedFields() {
            "&appkey=A3F05C8E19D24B76E0C1F94A2B8D63E5&appversion=1.0.0.8&appbit=32";
 }
 
-bool Call(const std::string& method, const std::vector<Field>& fields, std::string& answer,
-          bool showFailure) {
-    if (const ActiveMirror* mirror = CurrentMirror()) {
+bool Call(const Catalogue& catalogue, const std::string& method, const std::vector<Field>& fields,
+          std::string& answer, bool showFailure) {
+    if (const ActiveMirror* mirror = catalogue.Mirror()) {
         const bool answered = AnswerFromMirror(mirror->index, method, fields, answer);
         if (!answered && showFailure) support::ShowMessage(kNotInMirrorMessage);
         return answered;
@@ -117,15 +117,18 @@ bool ReadRecords(const std::string& answer, PluginRecordList& records) {
     return read;
 }
 
-bool SearchObjects(int bit, const std::string& vb, std::vector<Json::Value>& objects) {
+bool SearchObjects(const Catalogue& catalogue, int bit, const std::string& vb,
+                   std::vector<Json::Value>& objects) {
     std::string answer;
-    Call("search", {{"instance_bit", BitText(bit)}, {"instance_creoversion", vb}}, answer);
+    Call(catalogue, "search", {{"instance_bit", BitText(bit)}, {"instance_creoversion", vb}},
+         answer);
     return ReadAnswerObjects(answer, objects);
 }
 
-bool GroupObjects(int qunId, int bit, const std::string& vb, std::vector<Json::Value>& objects) {
+bool GroupObjects(const Catalogue& catalogue, int qunId, int bit, const std::string& vb,
+                  std::vector<Json::Value>& objects) {
     std::string answer;
-    Call("GetQunByID",
+    Call(catalogue, "GetQunByID",
          {{"instance_bit", BitText(bit)},
           {"instance_creoversion", vb},
           {"key", std::to_string(qunId)}},
@@ -133,12 +136,12 @@ bool GroupObjects(int qunId, int bit, const std::string& vb, std::vector<Json::V
     return ReadAnswerObjects(answer, objects);
 }
 
-Lookup GetInstanceByID(int instanceId, const std::string& instanceType, int bit,
-                       const std::string& vb, PluginRecord& record) {
+Lookup GetInstanceByID(const Catalogue& catalogue, int instanceId, const std::string& instanceType,
+                       int bit, const std::string& vb, PluginRecord& record) {
     record = {};
     if (instanceId <= 0) return Lookup::NotFound;
     std::string answer;
-    Call("GetInstanceByID",
+    Call(catalogue, "GetInstanceByID",
          {{"instance_bit", BitText(bit)},
           {"instance_creoversion", vb},
           {"instance_type", instanceType},
@@ -151,31 +154,33 @@ Lookup GetInstanceByID(int instanceId, const std::string& instanceType, int bit,
     return Lookup::Found;
 }
 
-bool GetQunByID(int qunId, int bit, const std::string& vb, PluginRecordList& records) {
+bool GetQunByID(const Catalogue& catalogue, int qunId, int bit, const std::string& vb,
+                PluginRecordList& records) {
     std::vector<Json::Value> objects;
-    const bool read = GroupObjects(qunId, bit, vb, objects);
+    const bool read = GroupObjects(catalogue, qunId, bit, vb, objects);
     records = RecordsOf(objects);
     return read;
 }
 
-bool Search(const std::string& key, int bit, const std::string& vb, PluginRecordList& records) {
+bool Search(const Catalogue& catalogue, const std::string& key, int bit, const std::string& vb,
+            PluginRecordList& records) {
     std::vector<Field> fields = {{"instance_bit", BitText(bit)}, {"instance_creoversion", vb}};
     if (!key.empty()) fields.push_back({"key", key});
     std::string answer;
-    Call("search", fields, answer);
+    Call(catalogue, "search", fields, answer);
     return ReadRecords(answer, records);
 }
 
-bool Love(int pluginId) {
+bool Love(const Catalogue& catalogue, int pluginId) {
     std::string answer;
-    return Call("love",
+    return Call(catalogue, "love",
                 {{"plugin_id", std::to_string(pluginId)}, {"pl_mac", support::GetMacAddressText()}},
                 answer);
 }
 
-bool Question(const Feedback& feedback) {
+bool Question(const Catalogue& catalogue, const Feedback& feedback) {
     std::string answer;
-    return Call("question",
+    return Call(catalogue, "question",
                 {{"question_type", feedback.type},
                  {"question_linkman", feedback.linkman},
                  {"question_linkmail", feedback.linkmail},
@@ -192,9 +197,9 @@ bool Question(const Feedback& feedback) {
                 answer);
 }
 
-std::vector<std::string> GetCreoVersion() {
+std::vector<std::string> GetCreoVersion(const Catalogue& catalogue) {
     std::string answer;
-    Call("GetCreoVersion", {}, answer, false);
+    Call(catalogue, "GetCreoVersion", {}, answer, false);
     if (answer.empty())
         return {"ProE4.0", "ProE5.0", "Creo1.0", "Creo2.0", "Creo3.0", "Creo4.0",
                 "Creo5.0", "Creo6.0", "Creo7.0", "Creo8.0", "Creo9.0", "Creo10.0"};

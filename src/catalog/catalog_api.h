@@ -5,13 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "catalog/catalogue.h"
 #include "catalog/plugin_record.h"
 
-// The catalogue methods. Each is one form POST to CatalogApiUrl() on the
-// calling thread, blocking it until the answer is in (5 s without data ends
-// it); while a mirror folder is in use (UseMirror), the mirror answers
-// instead and nothing is sent. A failed request tells the user "error %d : %s" (status code and the
-// client's error text) and goes on with an empty answer; nothing is retried.
+// The catalogue methods, each answered by the Catalogue the caller passes:
+// from the server, one form POST to CatalogApiUrl() on the calling thread,
+// blocking it until the answer is in (5 s without data ends it); from a
+// mirror folder's index, with nothing sent. A failed request tells the user "error %d : %s" (status
+// code and the client's error text) and goes on with an empty answer; nothing is retried.
 //
 // The environment values that the requests carry (bitness, Creo main and sub
 // version) are passed in by the caller, normally those of the current environment.
@@ -27,8 +28,8 @@ struct Field {
     std::string name;
     std::string value;
 };
-bool Call(const std::string& method, const std::vector<Field>& fields, std::string& answer,
-          bool showFailure = true);
+bool Call(const Catalogue& catalogue, const std::string& method, const std::vector<Field>& fields,
+          std::string& answer, bool showFailure = true);
 
 // Reads an answer into records, one per object of the JSON array, in order.
 // False when the text is not JSON; any other root than an array, and elements
@@ -43,8 +44,10 @@ bool ReadAnswerObjects(const std::string& answer, std::vector<Json::Value>& obje
 
 // The answers of a search for all plug-ins and of GetQunByID, as objects;
 // false as Search and GetQunByID.
-bool SearchObjects(int bit, const std::string& vb, std::vector<Json::Value>& objects);
-bool GroupObjects(int qunId, int bit, const std::string& vb, std::vector<Json::Value>& objects);
+bool SearchObjects(const Catalogue& catalogue, int bit, const std::string& vb,
+                   std::vector<Json::Value>& objects);
+bool GroupObjects(const Catalogue& catalogue, int qunId, int bit, const std::string& vb,
+                  std::vector<Json::Value>& objects);
 
 // What a request for one record came to.
 enum class Lookup {
@@ -56,18 +59,20 @@ enum class Lookup {
 // The newest instance of an installed plug-in into `record`: `instanceId` is
 // the id in its registration block (nothing is sent for 0 or less),
 // `instanceType` its startup kind. The empty record unless Found.
-Lookup GetInstanceByID(int instanceId, const std::string& instanceType, int bit,
-                       const std::string& vb, PluginRecord& record);
+Lookup GetInstanceByID(const Catalogue& catalogue, int instanceId, const std::string& instanceType,
+                       int bit, const std::string& vb, PluginRecord& record);
 
 // The plug-ins of a group, for bitness and main version. False when the
 // request failed (the user was told) or its answer could not be read.
-bool GetQunByID(int qunId, int bit, const std::string& vb, PluginRecordList& records);
+bool GetQunByID(const Catalogue& catalogue, int qunId, int bit, const std::string& vb,
+                PluginRecordList& records);
 
 // The plug-ins matching `key` (all of them when it is empty).
-bool Search(const std::string& key, int bit, const std::string& vb, PluginRecordList& records);
+bool Search(const Catalogue& catalogue, const std::string& key, int bit, const std::string& vb,
+            PluginRecordList& records);
 
 // Counts one like for the plug-in; true when the request succeeded.
-bool Love(int pluginId);
+bool Love(const Catalogue& catalogue, int pluginId);
 
 // The feedback form's values.
 struct Feedback {
@@ -81,11 +86,11 @@ struct Feedback {
     std::string vb;  // Creo main version of the current environment
     std::string vs;  // and its sub-version
 };
-bool Question(const Feedback& feedback);
+bool Question(const Catalogue& catalogue, const Feedback& feedback);
 
 // The Creo main versions the catalogue knows, oldest first. Without an answer
 // (no message is shown), the twelve names "ProE4.0" ... "Creo10.0".
-std::vector<std::string> GetCreoVersion();
+std::vector<std::string> GetCreoVersion(const Catalogue& catalogue);
 
 // The names of a GetCreoVersion answer (GBK text, as ReadRecords takes it):
 // the "creoversion_name" texts of the array's objects, last object first,

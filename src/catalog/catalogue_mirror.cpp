@@ -13,11 +13,6 @@
 namespace catalog {
 namespace {
 
-std::unique_ptr<const ActiveMirror>& Mirror() {
-    static std::unique_ptr<const ActiveMirror> mirror;
-    return mirror;
-}
-
 std::string FieldValue(const std::vector<CatalogApi::Field>& fields, std::string_view name) {
     for (const CatalogApi::Field& field : fields)
         if (field.name == name) return field.value;
@@ -100,17 +95,12 @@ std::string UnusableMirrorMessage(std::string_view folder) {
     return "镜像文件夹“" + std::string(folder) + "”中没有可用的镜像索引。";
 }
 
-bool UseMirror(std::string_view folder) {
-    if (!platform::files::Exists(MirrorIndexPath(folder))) return false;
+std::optional<ActiveMirror> LoadMirror(std::string_view folder) {
+    if (!platform::files::Exists(MirrorIndexPath(folder))) return std::nullopt;
     std::optional<MirrorIndex> index = LoadMirrorIndex(folder);
-    if (!index) return false;
-    Mirror() = std::make_unique<const ActiveMirror>(ActiveMirror{std::string(folder), *index});
-    return true;
+    if (!index) return std::nullopt;
+    return ActiveMirror{std::string(folder), std::move(*index)};
 }
-
-void StopUsingMirror() { Mirror().reset(); }
-
-const ActiveMirror* CurrentMirror() { return Mirror().get(); }
 
 bool AnswerFromMirror(const MirrorIndex& index, const std::string& method,
                       const std::vector<CatalogApi::Field>& fields, std::string& answer) {

@@ -1,34 +1,26 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "catalog/catalog_api.h"
+#include "catalog/catalogue.h"
 #include "catalog/mirror_index.h"
 
-// A mirror folder in place of the catalogue: while one is in use, the
-// catalogue methods are answered from its index and the install worker takes
-// the archives from its folder; no request goes out. Nothing is written into
-// the folder.
+// A mirror folder in place of the catalogue: a Catalogue made of it answers
+// the catalogue methods from its index, and the installs given its archives
+// (install::MirrorArchives) take them from its folder; no request goes out.
+// Nothing is written into the folder.
 namespace catalog {
-
-struct ActiveMirror {
-    std::string folder;  // GBK
-    MirrorIndex index;
-};
 
 // "镜像文件夹“<folder>”中没有可用的镜像索引。"
 std::string UnusableMirrorMessage(std::string_view folder);
 
-// Answers every later catalogue request from the mirror in `folder`; false
-// (nothing changes) when the folder holds no index that can be read. Called
-// before any request, on the thread that starts the others.
-bool UseMirror(std::string_view folder);
-// The catalogue again (for tests).
-void StopUsingMirror();
-// The mirror in use, or null.
-const ActiveMirror* CurrentMirror();
+// The mirror in `folder`; nothing when the folder holds no index that can
+// be read.
+std::optional<ActiveMirror> LoadMirror(std::string_view folder);
 
 // The answer to a catalogue method from a mirror's index: a GBK JSON text
 // as the catalogue sends it. search gives the records of the request's Creo

@@ -100,7 +100,7 @@ void ApplyList(Session& session) {
     }
     // The downloads overlap; unpacking and registration run in the plan's
     // order, one at a time, here.
-    DownloadsAhead downloads(session.environment, SingleInstalls(plan));
+    DownloadsAhead downloads(session.environment, *session.archives, SingleInstalls(plan));
     std::set<int> groupsDone;
     for (std::size_t i = 0; i < plan.size(); ++i) {
         const InstallRun single = [&](install::InstallReporter& reporter) {
@@ -108,7 +108,7 @@ void ApplyList(Session& session) {
             if (staged != nullptr) return staged->Finish();
             static const std::atomic<std::int32_t> neverCancelled{0};
             return install::InstallWorker(plan[i].record, session.environment, reporter,
-                                          neverCancelled);
+                                          *session.archives, neverCancelled);
         };
         RunStep(session, plan[i], groupsDone, single);
         downloads.Done(i);

@@ -8,7 +8,7 @@
 
 namespace cli {
 
-DownloadsAhead::DownloadsAhead(const env::EnvEntry& environment,
+DownloadsAhead::DownloadsAhead(const env::EnvEntry& environment, install::ArchiveSource& source,
                                std::vector<std::optional<catalog::PluginRecord>> records) {
     slots_.resize(records.size());
     std::size_t downloads = 0;
@@ -19,8 +19,8 @@ DownloadsAhead::DownloadsAhead(const env::EnvEntry& environment,
             continue;
         }
         slot.reporter = std::make_unique<HeldReporter>();
-        slot.install = std::make_unique<install::StagedInstall>(std::move(*records[i]), environment,
-                                                                *slot.reporter, neverCancelled_);
+        slot.install = std::make_unique<install::StagedInstall>(
+            std::move(*records[i]), environment, *slot.reporter, source, neverCancelled_);
         ++downloads;
     }
     const std::size_t threadCount = std::min(kConcurrentDownloads, downloads);

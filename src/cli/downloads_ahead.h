@@ -30,8 +30,9 @@ inline constexpr std::size_t kDownloadsAhead = 8;
 // messages it would show are kept and shown then, on the caller's thread.
 class DownloadsAhead {
   public:
-    // One install per slot; an empty slot downloads nothing.
-    DownloadsAhead(const env::EnvEntry& environment,
+    // One install per slot, its archive fetched from `source` (which
+    // outlives the object); an empty slot downloads nothing.
+    DownloadsAhead(const env::EnvEntry& environment, install::ArchiveSource& source,
                    std::vector<std::optional<catalog::PluginRecord>> records);
     // Downloads not started yet are not; the others are waited for and
     // their files deleted.

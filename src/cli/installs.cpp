@@ -20,7 +20,8 @@ bool InstallRecord(Session& session, const catalog::PluginRecord& record, const 
     const std::atomic<std::int32_t> neverCancelled{0};
     const install::InstallOutcome outcome =
         run ? run(reporter)
-            : install::InstallWorker(record, session.environment, reporter, neverCancelled);
+            : install::InstallWorker(record, session.environment, reporter, *session.archives,
+                                     neverCancelled);
     const bool installed = outcome == install::InstallOutcome::Installed;
     Report(session, record.plugin_name, install::FinalText(installed), installed);
     return installed;
@@ -45,15 +46,15 @@ install::GroupInstallOutcome InstallRecordGroup(Session& session,
         return InstallRecord(session, member);
     };
     const install::GroupInstallOutcome outcome =
-        install::InstallGroup(record, session.environment, steps);
+        install::InstallGroup(session.catalogue, record, session.environment, steps);
     if (!install::InstallsRan(outcome)) Fail(session, install::kNoGroupRecordsMessage);
     return outcome;
 }
 
 std::optional<catalog::PluginRecordList> CatalogueRecords(Session& session) {
     catalog::PluginRecordList records;
-    if (!catalog::CatalogApi::Search("", session.environment.bit, session.environment.vb,
-                                     records)) {
+    if (!catalog::CatalogApi::Search(session.catalogue, "", session.environment.bit,
+                                     session.environment.vb, records)) {
         session.failed = true;
         return std::nullopt;
     }
@@ -83,7 +84,7 @@ std::string NotRegisteredMessage(std::string_view name) {
 }
 
 std::optional<manager::ManagerList> ReadList(Session& session) {
-    manager::ManagerList list = manager::ReadManagerList(session.environment);
+    manager::ManagerList list = manager::ReadManagerList(session.catalogue, session.environment);
     const std::string_view setupMessage = manager::ManagerSetupMessage(list.setup);
     if (!setupMessage.empty()) {
         Fail(session, setupMessage);

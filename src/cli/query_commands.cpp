@@ -83,8 +83,8 @@ void SearchCatalogue(Session& session) {
         session.invocation.operands.empty() ? std::string() : session.invocation.operands[0];
     catalog::PluginRecordList records;
     // A failed request has told its message through the seam.
-    if (!catalog::CatalogApi::Search(key, session.environment.bit, session.environment.vb,
-                                     records)) {
+    if (!catalog::CatalogApi::Search(session.catalogue, key, session.environment.bit,
+                                     session.environment.vb, records)) {
         session.failed = true;
         if (session.invocation.json) WriteJson(Json::Value(Json::arrayValue));
         return;
@@ -111,7 +111,8 @@ void SearchCatalogue(Session& session) {
 }
 
 void ListRegistered(Session& session) {
-    const manager::ManagerList list = manager::ReadManagerList(session.environment);
+    const manager::ManagerList list =
+        manager::ReadManagerList(session.catalogue, session.environment);
     const std::string_view setupMessage = manager::ManagerSetupMessage(list.setup);
     if (!setupMessage.empty()) Fail(session, setupMessage);
     for (const std::string& failure : list.failures) Fail(session, failure);

@@ -13,7 +13,9 @@
 #include "cli/session.h"
 #include "env/env_store.h"
 #include "env/env_validation.h"
+#include "install/catalogue_downloads.h"
 #include "install/environment_lock.h"
+#include "install/mirror_archives.h"
 #include "install/startup_recovery.h"
 #include "support/creo_process.h"
 #include "support/message_box.h"
@@ -116,6 +118,25 @@ ExitStatus RunChange(Session& session) {
     return session.Status();
 }
 
+// The catalogue and its downloads, or the mirror of --mirror for both; false
+// (the user told) when the mirror cannot be read.
+bool ChooseSources(Session& session) {
+    const std::optional<std::string>& folder = session.invocation.mirror;
+    if (!folder) {
+        session.archives = std::make_shared<install::CatalogueDownloads>();
+        return true;
+    }
+    std::optional<catalog::ActiveMirror> loaded = catalog::LoadMirror(*folder);
+    if (!loaded) {
+        WriteError(catalog::UnusableMirrorMessage(*folder));
+        return false;
+    }
+    const auto mirror = std::make_shared<const catalog::ActiveMirror>(std::move(*loaded));
+    session.catalogue = catalog::Catalogue(mirror);
+    session.archives = std::make_shared<install::MirrorArchives>(mirror);
+    return true;
+}
+
 }  // namespace
 
 ExitStatus Run(const std::vector<std::string>& arguments) {
@@ -129,13 +150,9 @@ ExitStatus Run(const std::vector<std::string>& arguments) {
         WriteError(app::kCloseCreoMessage);
         return ExitStatus::CreoRunning;
     }
-    Session session{*parsed.invocation, {}, false, {}};
+    Session session{*parsed.invocation, {}, {}, {}, false, {}};
     MessagesToStandardError messages(session);
-    const std::optional<std::string>& mirror = session.invocation.mirror;
-    if (mirror && !catalog::UseMirror(*mirror)) {
-        WriteError(catalog::UnusableMirrorMessage(*mirror));
-        return ExitStatus::Failed;
-    }
+    if (!ChooseSources(session)) return ExitStatus::Failed;
     if (session.invocation.command == "envs") {
         ListEnvironments(session);
         return session.Status();

@@ -1,12 +1,15 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "catalog/catalogue.h"
 #include "cli/arguments.h"
 #include "cli/exit_status.h"
 #include "env/env_entry.h"
+#include "install/archive_source.h"
 
 namespace cli {
 
@@ -18,13 +21,17 @@ struct PluginOutcome {
     bool ok = true;
 };
 
-// One run of a command: what was asked, the environment it works on, what
-// it did to each plug-in, and whether something failed on the way (every
+// One run of a command: what was asked, the environment it works on, where
+// its records and archives come from (the catalogue, or the mirror of
+// --mirror), what it
+// did to each plug-in, and whether something failed on the way (every
 // failure has been written to standard error, the system's messages among
 // them).
 struct Session {
     Invocation invocation;
     env::EnvEntry environment;
+    catalog::Catalogue catalogue;
+    std::shared_ptr<install::ArchiveSource> archives;
     bool failed = false;
     std::vector<PluginOutcome> outcomes;
 

@@ -13,6 +13,23 @@
 //   ~qvxN.new\     the new version, unpacked and completed there
 //   ~qvxN.old\     the plug-in's folder as it was, once the new one is in place
 //   ~qvxN.reg      the registration file the change edits, as it was
+//
+// What is on the disk when: a power cut keeps only what was synced (a file's
+// bytes by syncing the file, a name created, renamed or deleted in a folder
+// by syncing that folder). Every journal, registration file and copy of one
+// is replaced crash-safely: its bytes and its folder are synced, so each of
+// them is either old or new. The folders a change creates are synced into
+// their parents before its first journal is written into them, so the
+// journal is found. The journal is written before anything it undoes is
+// touched, and as long as it says "prepared" the next run undoes from it
+// whatever happens to be on the disk. Before it is rewritten as
+// "committed", everything the finished change consists of is synced: the
+// unpacked files of ~qvxN.new\ and its folders, the renames of the plug-in's
+// folder and the new one in the group folder, and the folders each kept
+// entry left and entered. So once the journal says "committed", the next run
+// may finish the change, deleting ~qvxN.old\, without losing a file the
+// change moved. On Windows renames are written through
+// (MOVEFILE_WRITE_THROUGH) and folders flushed where the system allows it.
 namespace install {
 
 struct ChangeNames {

@@ -44,6 +44,20 @@ bool RemoveEntry(const std::string& path) {
     return !files::Exists(path);
 }
 
+bool SyncFolderTree(const std::string& folder) {
+    namespace files = platform::files;
+    const std::string path = support::WithoutTrailingSeparator(folder);
+    const auto entries = files::ListDirectory(path);
+    if (!entries) return false;
+    for (const files::DirectoryEntry& entry : *entries) {
+        const std::string inside = path + "\\" + entry.name;
+        if (entry.attributes.link) continue;
+        if (!(entry.attributes.directory ? SyncFolderTree(inside) : files::SyncFile(inside)))
+            return false;
+    }
+    return files::SyncFolder(path);
+}
+
 void SetChangeStepObserverForTesting(std::function<void()> observer) {
     std::lock_guard lock(observerMutex);
     stepObserver = std::move(observer);

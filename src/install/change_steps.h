@@ -17,6 +17,10 @@ void ChangeStepTaken();
 bool MoveEntry(const std::string& from, const std::string& to);
 // Removes a file, a link or a folder with everything in it; true when it is gone.
 bool RemoveEntry(const std::string& path);
+// Puts a folder with everything in it on the disk itself: each file's bytes,
+// each folder's entries (links are not followed); false when the system
+// could not.
+bool SyncFolderTree(const std::string& folder);
 
 // Tests: `observer` runs after every step of every change; an empty one
 // removes it.

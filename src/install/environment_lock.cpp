@@ -28,7 +28,11 @@ std::string EnvironmentLockPath(std::string_view startFolder) {
 }
 
 EnvironmentLock LockEnvironment(std::string_view startFolder, unsigned waitMilliseconds) {
-    const std::string path = EnvironmentLockPath(startFolder);
+    return LockFile(EnvironmentLockPath(startFolder), waitMilliseconds);
+}
+
+EnvironmentLock LockFile(std::string_view lockPath, unsigned waitMilliseconds) {
+    const std::string path(lockPath);
     const std::string key = support::AnsiLower(path);
     const std::uint64_t start = platform::ticks::Milliseconds();
     for (;;) {

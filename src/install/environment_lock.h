@@ -24,9 +24,13 @@ std::string EnvironmentLockPath(std::string_view startFolder);
 // throughout may run changes that take it themselves).
 using EnvironmentLock = std::shared_ptr<const platform::files::FileLock>;
 
-// Takes the lock of `environment`, waiting up to `waitMilliseconds` while
-// another program holds it; empty when it stayed held (or the lock file
-// cannot be made).
+// Takes the lock of the file `lockPath`, waiting up to `waitMilliseconds`
+// while another program holds it; empty when it stayed held (or the lock
+// file cannot be made).
+EnvironmentLock LockFile(std::string_view lockPath, unsigned waitMilliseconds);
+
+// Takes the lock of the environment whose start folder is `startFolder`, as
+// LockFile does.
 EnvironmentLock LockEnvironment(std::string_view startFolder, unsigned waitMilliseconds);
 inline EnvironmentLock LockEnvironment(const env::EnvEntry& environment,
                                        unsigned waitMilliseconds) {

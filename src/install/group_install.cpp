@@ -22,11 +22,13 @@ GroupInstallOutcome InstallGroupRecords(const catalog::PluginRecordList& records
     return GroupInstallOutcome::Installed;
 }
 
-GroupInstallOutcome InstallGroup(const catalog::PluginRecord& record,
+GroupInstallOutcome InstallGroup(const catalog::Catalogue& catalogue,
+                                 const catalog::PluginRecord& record,
                                  const env::EnvEntry& environment, const GroupInstallSteps& steps) {
     steps.setStatus(std::string(kInstallingText));
     catalog::PluginRecordList records;
-    if (!catalog::CatalogApi::GetQunByID(record.qun_id, environment.bit, environment.vb, records))
+    if (!catalog::CatalogApi::GetQunByID(catalogue, record.qun_id, environment.bit, environment.vb,
+                                         records))
         return GroupInstallOutcome::RequestFailed;
     if (records.empty()) return GroupInstallOutcome::NoRecords;
     const GroupInstallOutcome outcome = InstallGroupRecords(records, environment.spath, steps);

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "catalog/catalogue.h"
 #include "catalog/plugin_record.h"
 #include "env/env_entry.h"
 #include "install/install_requests.h"
@@ -59,7 +60,8 @@ GroupInstallOutcome InstallGroupRecords(const catalog::PluginRecordList& records
 // column. Without records (NoRecords, RequestFailed) nothing is installed and
 // the status column keeps kInstallingText: the window then tells
 // kNoGroupRecordsMessage.
-GroupInstallOutcome InstallGroup(const catalog::PluginRecord& record,
+GroupInstallOutcome InstallGroup(const catalog::Catalogue& catalogue,
+                                 const catalog::PluginRecord& record,
                                  const env::EnvEntry& environment, const GroupInstallSteps& steps);
 
 }  // namespace install

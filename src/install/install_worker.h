@@ -8,6 +8,8 @@
 
 #include "catalog/plugin_record.h"
 #include "env/env_entry.h"
+#include "install/archive_source.h"
+#include "install/install_outcome.h"
 #include "install/install_reporter.h"
 
 namespace install {
@@ -16,19 +18,12 @@ namespace install {
 // the user confirmed the cancel. The worker reads it after each block.
 std::atomic<std::int32_t>& InstallCancelRequested();
 
-// How an install ended, and with it the install dialog.
-enum class InstallOutcome {
-    Installed,  // unpacked and registered: the dialog ends with success
-    Aborted,    // cancelled, broken off, or a failed unpack or registration: the dialog
-                // ends without success
-    Stopped,    // ended after a message only: the dialog stays open on its last texts
-};
-
 // Installs one plug-in into `environment` (the install dialog's copy of the
 // current environment, taken when it opened; its `spath` and `ppath` are
-// used): downloads its archive into the module folder's `temp\`, unpacks it
-// with `WinRAR.exe` into plug-in folder + group + "\" + plug-in + "\", and
-// registers its block in the registration files of the start directory.
+// used): fetches its archive from `source` into the module folder's `temp\`
+// (FetchArchive), unpacks it with `WinRAR.exe` into plug-in folder + group +
+// "\" + plug-in + "\", and registers its block in the registration files of
+// the start directory.
 // The archive is unpacked beside the plug-in folder, and folder and block
 // change together as one journaled change (PluginFolderUpdate): an install
 // that does not succeed leaves an existing plug-in folder and the registration
@@ -40,20 +35,22 @@ enum class InstallOutcome {
 // before the call returns. The download file never outlives the call.
 InstallOutcome InstallWorker(
     const catalog::PluginRecord& record, const env::EnvEntry& environment,
-    InstallReporter& reporter,
+    InstallReporter& reporter, ArchiveSource& source,
     const std::atomic<std::int32_t>& cancelRequested = InstallCancelRequested());
 
 class Installation;
 
 // The install worker in two halves, for installs run one after another:
-// the download (into temp\ only) may run on a thread of its own ahead of its
-// turn, while earlier installs unpack and register; unpacking and
+// the fetch from `source` (into temp\ only) may run on a thread of its own
+// ahead of its turn, while earlier installs unpack and register; unpacking and
 // registration then run in turn, one install at a time, with the
 // environment's lock held. The reports are InstallWorker's, in its order.
 class StagedInstall {
   public:
+    // `source` outlives the object.
     StagedInstall(catalog::PluginRecord record, env::EnvEntry environment,
-                  InstallReporter& reporter, const std::atomic<std::int32_t>& cancelRequested);
+                  InstallReporter& reporter, ArchiveSource& source,
+                  const std::atomic<std::int32_t>& cancelRequested);
     ~StagedInstall();  // deletes a download that was not installed
     StagedInstall(const StagedInstall&) = delete;
     StagedInstall& operator=(const StagedInstall&) = delete;
@@ -74,19 +71,5 @@ class StagedInstall {
     bool downloaded_ = false;
     std::optional<InstallOutcome> downloadEnd_;
 };
-
-// An archive downloaded to be kept: its size and SHA-256 (hex).
-struct DownloadedArchive {
-    std::uint64_t size = 0;
-    std::string sha256;
-};
-
-// Downloads a record's archive as the install worker does (its checks of the
-// record, the proxy, its reports, the check against the record's SHA-256)
-// into the file `path`, flushed to disk, for the caller to keep; nothing
-// when it did not complete (`reporter` told why, nothing left at `path`).
-std::optional<DownloadedArchive> DownloadArchive(const catalog::PluginRecord& record,
-                                                 const std::string& path,
-                                                 InstallReporter& reporter);
 
 }  // namespace install

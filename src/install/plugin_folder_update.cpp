@@ -91,7 +91,7 @@ bool PluginFolderUpdate::CreateFolders() {
 
 bool PluginFolderUpdate::StartJournal() {
     active_.emplace(names_.journal);
-    if (!WriteJournal(names_.journal, journal_)) {
+    if (!SyncCreatedFolders() || !WriteJournal(names_.journal, journal_)) {
         Undo();
         return false;
     }
@@ -109,13 +109,17 @@ PluginFolderUpdate::Result PluginFolderUpdate::Install(
     if (journal_.hadPlugin && !CollectKept(pluginFolder_, names_.staging, {}, journal_.keptEntries))
         return Refuse(Result::FolderRefused);
     if (!PrepareRegistration(name, registrationFiles)) return Refuse(Result::RegistrationFailed);
+    // What was unpacked is on the disk before it takes the old folder's place.
+    if (!SyncFolderTree(names_.staging)) return Refuse(Result::FolderRefused);
     if (!WriteJournal(names_.journal, journal_)) return Refuse(Result::FolderRefused);
     ChangeStepTaken();
     if (!MoveKeptEntries() || !SwapFolders()) return Refuse(Result::FolderRefused);
     if (!RF::ReplaceBlock(journal_.registration, name, block, true))
         return Refuse(Result::RegistrationFailed);
     ChangeStepTaken();
-    // The commit: from here on the next run finishes the change instead of undoing it.
+    // The commit: from here on the next run finishes the change instead of
+    // undoing it, so what it relies on is on the disk first.
+    if (!SyncMovedEntries()) return Refuse(Result::FolderRefused);
     journal_.state = ChangeJournal::State::Committed;
     if (!WriteJournal(names_.journal, journal_)) {
         journal_.state = ChangeJournal::State::Prepared;
@@ -165,6 +169,29 @@ bool PluginFolderUpdate::PrepareRegistration(std::string_view name,
 bool PluginFolderUpdate::MoveKeptEntries() {
     for (const std::string& kept : journal_.keptEntries) {
         if (!MoveEntry(pluginFolder_ + kept, names_.staging + kept)) return false;
+    }
+    return true;
+}
+
+// The folders this change made hold its journal: their own entries are on
+// the disk before the journal is written into them.
+bool PluginFolderUpdate::SyncCreatedFolders() const {
+    const std::string root = WithoutTrailingSeparator(rootFolder_);
+    if (journal_.createdRoot && !files::SyncFolder(support::FolderPart(root))) return false;
+    return !journal_.createdGroup || files::SyncFolder(root);
+}
+
+// The renames of the change: the plug-in's folder and the new one in the
+// group folder, each kept entry from the old folder (now the backup) into
+// the new one (now the plug-in's).
+bool PluginFolderUpdate::SyncMovedEntries() const {
+    if (!files::SyncFolder(WithoutTrailingSeparator(groupFolder_))) return false;
+    for (const std::string& kept : journal_.keptEntries) {
+        const std::string relative(support::FolderPart(kept));
+        if (!files::SyncFolder(WithoutTrailingSeparator(pluginFolder_ + relative)) ||
+            (journal_.hadPlugin &&
+             !files::SyncFolder(WithoutTrailingSeparator(names_.backup + relative))))
+            return false;
     }
     return true;
 }

@@ -64,6 +64,8 @@ class PluginFolderUpdate {
                              const std::vector<std::string>& registrationFiles);
     bool MoveKeptEntries();
     bool SwapFolders();
+    bool SyncCreatedFolders() const;
+    bool SyncMovedEntries() const;
 
     std::string rootFolder_;    // the environment's plug-in folder, with its final backslash
     std::string groupFolder_;   // with its final backslash

@@ -55,7 +55,10 @@ class Removal {
             return Undone(RemovalOutcome::RegistrationUnwritable, journal_.registration);
         ChangeStepTaken();
         if (!MoveAway(names.backup)) return Undone(RemovalOutcome::FolderInUse, pluginFolder_);
-        // The commit: from here on the next run finishes the delete.
+        // The commit: from here on the next run finishes the delete, so the
+        // folder's move is on the disk first.
+        if (!files::SyncFolder(support::WithoutTrailingSeparator(groupFolder_)))
+            return Undone(RemovalOutcome::FolderInUse, pluginFolder_);
         journal_.state = ChangeJournal::State::Committed;
         if (!WriteJournal(names.journal, journal_)) {
             journal_.state = ChangeJournal::State::Prepared;

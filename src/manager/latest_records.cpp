@@ -36,7 +36,8 @@ class RequestQueue {
 
 }  // namespace
 
-LatestRecords FetchLatestRecords(const std::vector<registration::RegistrationEntry>& entries,
+LatestRecords FetchLatestRecords(const catalog::Catalogue& catalogue,
+                                 const std::vector<registration::RegistrationEntry>& entries,
                                  const env::EnvEntry& environment) {
     LatestRecords result;
     result.records.resize(entries.size());
@@ -49,7 +50,7 @@ LatestRecords FetchLatestRecords(const std::vector<registration::RegistrationEnt
             const registration::RegistrationEntry& entry = entries[row];
             support::MessageCollector collector;
             const catalog::CatalogApi::Lookup lookup = catalog::CatalogApi::GetInstanceByID(
-                entry.instance_id, entry.startup, environment.bit, environment.vb,
+                catalogue, entry.instance_id, entry.startup, environment.bit, environment.vb,
                 result.records[row]);
             if (lookup == catalog::CatalogApi::Lookup::Failed)
                 rowMessages[row] = collector.Messages();

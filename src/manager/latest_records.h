@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "catalog/catalogue.h"
 #include "catalog/plugin_record.h"
 #include "env/env_entry.h"
 #include "registration/registration_entry.h"
@@ -30,7 +31,8 @@ struct LatestRecords {
 // entries are not sent. The requests run on helper threads, up to
 // kConcurrentInstanceRequests at a time, each exactly as it would run alone;
 // nothing is shown meanwhile: the caller tells `failures`.
-LatestRecords FetchLatestRecords(const std::vector<registration::RegistrationEntry>& entries,
+LatestRecords FetchLatestRecords(const catalog::Catalogue& catalogue,
+                                 const std::vector<registration::RegistrationEntry>& entries,
                                  const env::EnvEntry& environment);
 
 }  // namespace manager

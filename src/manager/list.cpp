@@ -5,12 +5,12 @@
 
 namespace manager {
 
-ManagerList ReadManagerList(const env::EnvEntry& environment) {
+ManagerList ReadManagerList(const catalog::Catalogue& catalogue, const env::EnvEntry& environment) {
     ManagerList list;
     RegisteredRows rows = ReadRegisteredRows(environment.spath);
     list.setup = rows.setup;
     if (list.setup != registration::RegistrationSetup::Ready) return list;
-    LatestRecords latest = FetchLatestRecords(rows.entries, environment);
+    LatestRecords latest = FetchLatestRecords(catalogue, rows.entries, environment);
     list.entries = std::move(rows.entries);
     list.records = std::move(latest.records);
     list.failures = std::move(latest.failures);

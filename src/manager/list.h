@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "catalog/catalogue.h"
 #include "catalog/plugin_record.h"
 #include "env/env_entry.h"
 #include "registration/config_pro.h"
@@ -24,6 +25,6 @@ struct ManagerList {
 // Reads config.pro and the registration files of the environment's start
 // directory once each (ReadRegisteredRows) and, when its setup test passed,
 // asks the catalogue for the rows' newest instances (FetchLatestRecords).
-ManagerList ReadManagerList(const env::EnvEntry& environment);
+ManagerList ReadManagerList(const catalog::Catalogue& catalogue, const env::EnvEntry& environment);
 
 }  // namespace manager

@@ -101,7 +101,18 @@ std::unique_ptr<Stream> CreateForWriting(std::string_view path);
 bool DeleteFile(std::string_view path);       // a file or a link (never what the link points to)
 bool CreateDirectory(std::string_view path);  // one level; true when it already exists
 bool RemoveDirectory(std::string_view path);  // an empty folder, or a link to a folder
-bool Rename(std::string_view from, std::string_view to);  // replaces an existing file
+// Puts the file's bytes on the disk itself; false when the system could not.
+// A read-only file on Windows, which cannot be opened for writing, is left to
+// the system (true).
+bool SyncFile(std::string_view path);
+
+// Replaces an existing file. The rename is durable only once the folders of
+// both names are synced (SyncFolder).
+bool Rename(std::string_view from, std::string_view to);
+// Puts the folder's entries (what was created, renamed or deleted in it) on
+// the disk itself; false when the system could not. Where the system has no
+// way to (Windows writes renames through, MOVEFILE_WRITE_THROUGH), true.
+bool SyncFolder(std::string_view path);
 
 struct DirectoryEntry {
     std::string name;  // GBK, without the folder

@@ -13,6 +13,7 @@
 
 #include "platform/codepage.h"
 #include "platform/files_temporary_names.h"
+#include "platform/files_unsynced.h"
 
 namespace platform::files {
 namespace {
@@ -75,7 +76,7 @@ int OpenRegularFile(const std::string& host, int flags) {
 
 class FdStream : public Stream {
   public:
-    explicit FdStream(int fd) : fd_(fd) {}
+    explicit FdStream(int fd, std::string host = {}) : fd_(fd), host_(std::move(host)) {}
     ~FdStream() override { Close(); }
 
     std::ptrdiff_t Read(char* buffer, std::size_t size) override {
@@ -94,7 +95,11 @@ class FdStream : public Stream {
         return true;
     }
 
-    bool Sync() override { return fd_ >= 0 && !failed_ && fsync(fd_) == 0; }
+    bool Sync() override {
+        if (fd_ < 0 || failed_ || fsync(fd_) != 0) return false;
+        unsynced::FileSynced(host_);
+        return true;
+    }
 
     bool Close() override {
         if (fd_ < 0) return !failed_;
@@ -105,8 +110,20 @@ class FdStream : public Stream {
 
   private:
     int fd_;
+    std::string host_;  // of a file written
     bool failed_ = false;
 };
+
+// Makes the entries of the folder `host` durable: what was created, renamed
+// or deleted in it.
+bool SyncHostFolder(const std::string& host) {
+    const int fd = open(host.empty() ? "." : host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool synced = fsync(fd) == 0;
+    close(fd);
+    if (synced) unsynced::FolderSynced(host.empty() ? "." : host);
+    return synced;
+}
 
 // ---- temporary files of ReplaceFile ---------------------------------------
 
@@ -190,13 +207,7 @@ bool ReplaceFile(std::string_view path, std::string_view bytes) {
     temporaries::Release(temporary);
     if (!stored) return false;
     // Make the rename itself durable.
-    const std::string folder = host.substr(0, host.rfind('/') + 1);
-    const int dirFd =
-        open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        fsync(dirFd);
-        close(dirFd);
-    }
+    SyncHostFolder(WithoutTrailingSlashes(host.substr(0, host.rfind('/') + 1)));
     return true;
 }
 
@@ -211,13 +222,14 @@ std::unique_ptr<Stream> OpenForReading(std::string_view path) {
 std::unique_ptr<Stream> CreateForWriting(std::string_view path) {
     const std::string host = HostPath(path);
     if (host.empty() || IsReadOnlyFile(host)) return nullptr;
+    if (unsynced::Recording()) unsynced::FileWritten(host, HostAttributes(host).has_value());
     const int fd = OpenRegularFile(host, O_WRONLY | O_CREAT);
     if (fd < 0) return nullptr;
     if (ftruncate(fd, 0) != 0) {
         close(fd);
         return nullptr;
     }
-    return std::make_unique<FdStream>(fd);
+    return std::make_unique<FdStream>(fd, host);
 }
 
 bool DeleteFile(std::string_view path) {
@@ -225,13 +237,17 @@ bool DeleteFile(std::string_view path) {
     auto attributes = HostAttributes(host);
     if (!attributes || attributes->readOnly) return false;
     if (attributes->directory && !attributes->link) return false;
+    if (unsynced::Recording()) unsynced::EntryDeleted(host);
     return unlink(host.c_str()) == 0;
 }
 
 bool CreateDirectory(std::string_view path) {
     const std::string host = HostPath(path);
     if (host.empty()) return false;
-    if (mkdir(host.c_str(), 0777) == 0) return true;
+    if (mkdir(host.c_str(), 0777) == 0) {
+        unsynced::EntryCreated(host);
+        return true;
+    }
     struct stat st {};
     return errno == EEXIST && stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
@@ -240,7 +256,24 @@ bool RemoveDirectory(std::string_view path) {
     const std::string host = HostPath(path);
     auto attributes = HostAttributes(host);
     if (!attributes || !attributes->directory) return false;
-    return (attributes->link ? unlink(host.c_str()) : rmdir(host.c_str())) == 0;
+    if ((attributes->link ? unlink(host.c_str()) : rmdir(host.c_str())) != 0) return false;
+    unsynced::FolderRemoved(host);
+    return true;
+}
+
+bool SyncFile(std::string_view path) {
+    const std::string host = HostPath(path);
+    const int fd = host.empty() ? -1 : OpenRegularFile(host, O_RDONLY);
+    if (fd < 0) return false;
+    const bool synced = fsync(fd) == 0;
+    close(fd);
+    if (synced) unsynced::FileSynced(host);
+    return synced;
+}
+
+bool SyncFolder(std::string_view path) {
+    const std::string host = HostPath(path);
+    return !host.empty() && SyncHostFolder(host);
 }
 
 bool Rename(std::string_view from, std::string_view to) {
@@ -249,7 +282,10 @@ bool Rename(std::string_view from, std::string_view to) {
     if (hostFrom.empty() || hostTo.empty() || !HostAttributes(hostFrom)) return false;
     auto target = HostAttributes(hostTo);
     if (target && (target->readOnly || (target->directory && !target->link))) return false;
-    return rename(hostFrom.c_str(), hostTo.c_str()) == 0;
+    const auto replaced = unsynced::KeepBeforeRename(hostTo);
+    if (rename(hostFrom.c_str(), hostTo.c_str()) != 0) return false;
+    unsynced::EntryRenamed(hostFrom, hostTo, replaced);
+    return true;
 }
 
 std::optional<std::vector<DirectoryEntry>> ListDirectory(std::string_view folder) {

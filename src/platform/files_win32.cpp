@@ -253,7 +253,39 @@ bool Rename(std::string_view from, std::string_view to) {
     if (!WideAttributes(wideFrom) || wideTo.empty()) return false;
     auto target = WideAttributes(wideTo);
     if (target && (target->readOnly || (target->directory && !target->link))) return false;
-    return MoveFileExW(wideFrom.c_str(), wideTo.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+    // Written through: the system returns once the rename is on the disk.
+    return MoveFileExW(wideFrom.c_str(), wideTo.c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+bool SyncFile(std::string_view path) {
+    const std::wstring wide = WidePath(path);
+    const auto attributes = WideAttributes(wide);
+    if (!attributes || attributes->directory) return false;
+    if (attributes->readOnly) return true;
+    const HANDLE file = CreateFileW(wide.c_str(), GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    const bool flushed = FlushFileBuffers(file) != 0;
+    CloseHandle(file);
+    return flushed;
+}
+
+// Flushes the folder's own buffers where the system lets this program open
+// it for writing (NTFS does for a folder handle with backup semantics); the
+// renames in it are written through already, so a folder that cannot be
+// flushed is no failure.
+bool SyncFolder(std::string_view path) {
+    const std::wstring wide = WidePath(path);
+    if (wide.empty() || !WideAttributes(wide)) return false;
+    const HANDLE folder = CreateFileW(wide.c_str(), GENERIC_WRITE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (folder == INVALID_HANDLE_VALUE) return true;
+    FlushFileBuffers(folder);
+    CloseHandle(folder);
+    return true;
 }
 
 std::optional<std::vector<DirectoryEntry>> ListDirectory(std::string_view folder) {

@@ -100,18 +100,31 @@ std::string ExecutableName(const std::string& folder) {
     return linked;
 }
 
-std::optional<int> ParentId(const std::string& folder) {
-    // /proc/PID/stat: "pid (comm) state ppid ..."; comm may hold blanks and parentheses.
+// What /proc/PID/stat says of a process: "pid (comm) state ppid ..."; comm
+// may hold blanks and parentheses.
+struct ProcessStat {
+    char state = '?';
+    std::optional<int> parent;
+};
+
+std::optional<ProcessStat> ReadStat(const std::string& folder) {
     const std::string stat = ReadWholeFile(folder + "/stat");
     const size_t close = stat.rfind(')');
     if (close == std::string::npos) return std::nullopt;
     const size_t state = stat.find_first_not_of(' ', close + 1);
     if (state == std::string::npos) return std::nullopt;
+    ProcessStat result;
+    result.state = stat[state];
     const size_t start = stat.find_first_not_of(' ', state + 1);
+    if (start == std::string::npos) return result;
     const size_t end = stat.find(' ', start);
-    if (start == std::string::npos) return std::nullopt;
-    return ParseProcessId(std::string_view(stat).substr(start, end - start));
+    result.parent = ParseProcessId(std::string_view(stat).substr(start, end - start));
+    return result;
 }
+
+// A process that has ended but was not yet reaped by its parent (a zombie)
+// or is being torn down still has its folder and its name: it runs no more.
+bool HasEnded(const ProcessStat& stat) { return stat.state == 'Z' || stat.state == 'X'; }
 
 std::string ToAnsi(const std::string& utf8) {
     using codepage::CodePage;
@@ -129,7 +142,9 @@ std::vector<processes::ProcessEntry> RunningProcesses(bool childrenOnly) {
         const std::optional<int> id = ParseProcessId(item->d_name);
         if (!id) continue;
         const std::string folder = std::string("/proc/") + item->d_name;
-        if (childrenOnly && ParentId(folder) != self) continue;
+        const std::optional<ProcessStat> stat = ReadStat(folder);
+        if (!stat || HasEnded(*stat)) continue;
+        if (childrenOnly && stat->parent != self) continue;
         const std::string name = ExecutableName(folder);
         if (name.empty()) continue;  // the process ended meanwhile
         entries.push_back({*id, ToAnsi(name)});

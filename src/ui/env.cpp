@@ -98,7 +98,7 @@ bool env::OnInitDialog() {
 void env::FillMajorVersions() {
     std::vector<std::string> names;
     // The request blocks: the windows behind stay painted meanwhile.
-    RunWhileBusy([&] { names = catalog::CatalogApi::GetCreoVersion(); });
+    RunWhileBusy([&] { names = catalog::CatalogApi::GetCreoVersion(catalog::Catalogue()); });
     for (const std::string& name : names) ComboAdd(IDC_ENV_MAJOR_VERSION, name);
 }
 

@@ -38,7 +38,7 @@ install::GroupInstallOutcome RunGroupInstall(const catalog::PluginRecord& record
     steps.confirmOverwrite = confirmOverwrite;
     steps.runInstall = RunInstallDialog;
     const install::GroupInstallOutcome outcome =
-        install::InstallGroup(record, env::CurrentEnv, steps);
+        install::InstallGroup(catalog::Catalogue(), record, env::CurrentEnv, steps);
     if (!install::InstallsRan(outcome)) support::ShowMessage(install::kNoGroupRecordsMessage);
     return outcome;
 }

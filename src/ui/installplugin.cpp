@@ -3,6 +3,7 @@
 #include <string>
 
 #include "env/current_env.h"
+#include "install/catalogue_downloads.h"
 #include "install/install_reporter.h"
 #include "install/install_worker.h"
 #include "support/message_box.h"
@@ -117,8 +118,9 @@ void installplugin::StartWorker() {
     workerRunning_ = true;
     worker_ = std::thread([this] {
         Reports reports(*this);
+        install::CatalogueDownloads downloads;
         const install::InstallOutcome outcome = install::InstallWorker(
-            record, environment_, reports, install::InstallCancelRequested());
+            record, environment_, reports, downloads, install::InstallCancelRequested());
         SendToUi([this, outcome] { WorkerEnded(DialogResultOf(outcome)); });
     });
 }

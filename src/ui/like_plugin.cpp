@@ -12,7 +12,8 @@ void LikePlugin(framework::Dialog& owner, int pluginId) {
         return;
     }
     bool liked = false;
-    loading::RunBehind(owner, [&] { liked = catalog::CatalogApi::Love(pluginId); });
+    loading::RunBehind(owner,
+                       [&] { liked = catalog::CatalogApi::Love(catalog::Catalogue(), pluginId); });
     if (liked) support::ShowMessage("设置成功");
 }
 

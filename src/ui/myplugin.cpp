@@ -78,7 +78,7 @@ void myplugin::RefreshList() {
     loading* notice = loading::Show(this);
     const env::EnvEntry environment = env::CurrentEnv;
     manager::ManagerList list;
-    RunWhileBusy([&] { list = manager::ReadManagerList(environment); });
+    RunWhileBusy([&] { list = manager::ReadManagerList(catalog::Catalogue(), environment); });
     if (const std::string_view message = manager::ManagerSetupMessage(list.setup);
         !message.empty()) {
         loading::Close(notice);

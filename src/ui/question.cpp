@@ -87,7 +87,7 @@ void question::OnSubmit() {
     const catalog::CatalogApi::Feedback request = catalog::FeedbackRequest(form, env::CurrentEnv);
     // The window stays painted while the request runs.
     bool sent = false;
-    RunWhileBusy([&] { sent = catalog::CatalogApi::Question(request); });
+    RunWhileBusy([&] { sent = catalog::CatalogApi::Question(catalog::Catalogue(), request); });
     if (!sent) return;  // the failure has been shown; the form stays as typed
     support::ShowMessage("提交成功");
     EndDialog(IDOK);

@@ -62,7 +62,9 @@ void search::RunSearch() {
     const std::string vb = env::CurrentEnv.vb;
     std::vector<PluginRecord> records;
     bool parsed = false;
-    loading::RunBehind(*this, [&] { parsed = catalog::CatalogApi::Search(key, bit, vb, records); });
+    loading::RunBehind(*this, [&] {
+        parsed = catalog::CatalogApi::Search(catalog::Catalogue(), key, bit, vb, records);
+    });
     // An answer that could not be read (a failed request) keeps the last results.
     if (parsed) SearchResults = std::move(records);
     if (SearchResults.empty()) {

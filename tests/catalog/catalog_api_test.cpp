@@ -62,7 +62,7 @@ TEST_F(Catalog, EveryMethodSendsItsFieldsInOrderWithTheFixedQuery) {
         {"GetInstanceByID",
          [] {
              PluginRecord record;
-             api::GetInstanceByID(101001, "dll", 32, "Creo4.0", record);
+             api::GetInstanceByID(catalog::Catalogue(), 101001, "dll", 32, "Creo4.0", record);
          },
          {{"method", "GetInstanceByID"},
           {"instance_bit", "32"},
@@ -70,20 +70,22 @@ TEST_F(Catalog, EveryMethodSendsItsFieldsInOrderWithTheFixedQuery) {
           {"instance_type", "dll"},
           {"key", "101001"}}},
         {"GetQunByID",
-         [&] { api::GetQunByID(2, 64, "Creo7.0", records); },
+         [&] { api::GetQunByID(catalog::Catalogue(), 2, 64, "Creo7.0", records); },
          {{"method", "GetQunByID"},
           {"instance_bit", "64"},
           {"instance_creoversion", "Creo7.0"},
           {"key", "2"}}},
         {"search",
-         [&] { api::Search("测量", 32, "Creo9.0", records); },
+         [&] { api::Search(catalog::Catalogue(), "测量", 32, "Creo9.0", records); },
          {{"method", "search"},
           {"instance_bit", "32"},
           {"instance_creoversion", "Creo9.0"},
           {"key", U8(u8"测量")}}},
-        {"love", [] { api::Love(7); }, {{"method", "love"}, {"plugin_id", "7"}, {"pl_mac", mac}}},
+        {"love",
+         [] { api::Love(catalog::Catalogue(), 7); },
+         {{"method", "love"}, {"plugin_id", "7"}, {"pl_mac", mac}}},
         {"question",
-         [&] { api::Question(feedback); },
+         [&] { api::Question(catalog::Catalogue(), feedback); },
          {{"method", "question"},
           {"question_type", U8(u8"安装问题")},
           {"question_linkman", U8(u8"张三")},
@@ -98,7 +100,9 @@ TEST_F(Catalog, EveryMethodSendsItsFieldsInOrderWithTheFixedQuery) {
           {"question_pluginbit", "64"},
           {"question_mac", mac},
           {"question_desc", "a&b=c+d%"}}},
-        {"GetCreoVersion", [] { api::GetCreoVersion(); }, {{"method", "GetCreoVersion"}}},
+        {"GetCreoVersion",
+         [] { api::GetCreoVersion(catalog::Catalogue()); },
+         {{"method", "GetCreoVersion"}}},
     };
     for (const MethodCase& method : cases) {
         server.ClearRequests();
@@ -116,23 +120,23 @@ TEST_F(Catalog, EveryMethodSendsItsFieldsInOrderWithTheFixedQuery) {
 
 TEST_F(Catalog, TheWireFormIsByteForByteWhatTheToolSends) {
     PluginRecordList records;
-    api::Search("", 64, "Creo7.0", records);
+    api::Search(catalog::Catalogue(), "", 64, "Creo7.0", records);
     EXPECT_EQ(OnlyRequest().body, "method=search&instance_bit=64&instance_creoversion=Creo7.0");
     EXPECT_EQ(OnlyRequest().Query(), api::FixedFields() + "&mac=" + support::GetMacAddressText());
 
     server.ClearRequests();
-    api::Love(7);
+    api::Love(catalog::Catalogue(), 7);
     EXPECT_EQ(OnlyRequest().body, "method=love&plugin_id=7&pl_mac=" + support::GetMacAddressText());
 
     server.ClearRequests();
-    api::Search("中文", 32, "Creo7.0", records);
+    api::Search(catalog::Catalogue(), "中文", 32, "Creo7.0", records);
     EXPECT_EQ(OnlyRequest().body,
               "method=search&instance_bit=32&instance_creoversion=Creo7.0&key=" + U8(u8"中文"));
 }
 
 TEST_F(Catalog, SearchReturnsTheCataloguesRecordsInItsOrder) {
     PluginRecordList records;
-    ASSERT_TRUE(api::Search("", 64, "Creo7.0", records));
+    ASSERT_TRUE(api::Search(catalog::Catalogue(), "", 64, "Creo7.0", records));
     const std::vector<catalogdemo::Record> expected = catalogdemo::SearchRecords(64, "Creo7.0", "");
     ASSERT_EQ(records.size(), expected.size());
     for (std::size_t i = 0; i < records.size(); ++i) EXPECT_EQ(records[i], Expected(expected[i]));
@@ -149,10 +153,10 @@ TEST_F(Catalog, SearchReturnsTheCataloguesRecordsInItsOrder) {
         measure.attachment_size,
         static_cast<int>(std::filesystem::file_size(catalogtest::DemoCatalog::ArchivePath(12))));
 
-    ASSERT_TRUE(api::Search("模具", 64, "Creo7.0", records));
+    ASSERT_TRUE(api::Search(catalog::Catalogue(), "模具", 64, "Creo7.0", records));
     ASSERT_EQ(records.size(), 3u);
     EXPECT_EQ(records[0].qun_isall, 1);
-    ASSERT_TRUE(api::Search("no such plug-in", 64, "Creo7.0", records));
+    ASSERT_TRUE(api::Search(catalog::Catalogue(), "no such plug-in", 64, "Creo7.0", records));
     EXPECT_TRUE(records.empty());
 }
 
@@ -160,31 +164,34 @@ TEST_F(Catalog, SearchKeysWithFormCharactersArriveAsTyped) {
     PluginRecordList records;
     for (const std::string key : {"a&key=1", "c++", "100%", "#1", "测量 助手"}) {
         server.ClearRequests();
-        api::Search(key, 64, "Creo7.0", records);
+        api::Search(catalog::Catalogue(), key, 64, "Creo7.0", records);
         EXPECT_EQ(catalogtest::FieldValue(OnlyRequest().FormFields(), "key"), Utf8(key)) << key;
     }
 }
 
 TEST_F(Catalog, GroupsAndInstances) {
     PluginRecordList records;
-    ASSERT_TRUE(api::GetQunByID(2, 32, "Creo5.0", records));
+    ASSERT_TRUE(api::GetQunByID(catalog::Catalogue(), 2, 32, "Creo5.0", records));
     ASSERT_EQ(records.size(), 3u);
     for (const PluginRecord& record : records) {
         EXPECT_EQ(record.qun_name, "moldkit");
         EXPECT_EQ(record.instance_bit, 32);
         EXPECT_EQ(record.instance_creoversion, "Creo5.0");
     }
-    ASSERT_TRUE(api::GetQunByID(99, 32, "Creo5.0", records));  // the answer []
+    ASSERT_TRUE(
+        api::GetQunByID(catalog::Catalogue(), 99, 32, "Creo5.0", records));  // the answer []
     EXPECT_TRUE(records.empty());
 
     // An installed old version learns of the newest one.
     const catalogdemo::Instance* old = catalogdemo::FindInstance(101, "1.0.0", "Creo7.0", 64);
     ASSERT_NE(old, nullptr);
     PluginRecord newest;
-    EXPECT_EQ(api::GetInstanceByID(old->id, "DLL", 64, "Creo7.0", newest), api::Lookup::Found);
+    EXPECT_EQ(api::GetInstanceByID(catalog::Catalogue(), old->id, "DLL", 64, "Creo7.0", newest),
+              api::Lookup::Found);
     EXPECT_EQ(newest.version_no, "1.2.0");
     EXPECT_EQ(newest.instance_id, catalogdemo::FindInstance(101, "1.2.0", "Creo7.0", 64)->id);
-    EXPECT_EQ(api::GetInstanceByID(old->id, "java", 64, "Creo7.0", newest), api::Lookup::NotFound);
+    EXPECT_EQ(api::GetInstanceByID(catalog::Catalogue(), old->id, "java", 64, "Creo7.0", newest),
+              api::Lookup::NotFound);
     EXPECT_EQ(newest, PluginRecord());
 }
 
@@ -194,10 +201,11 @@ TEST_F(Catalog, NoGroupOrInstanceIsToldFromAFailedRequest) {
     const catalogdemo::Instance* old = catalogdemo::FindInstance(101, "1.0.0", "Creo7.0", 64);
     PluginRecord record;
     record.plugin_id = 7;
-    EXPECT_EQ(api::GetInstanceByID(old->id, "DLL", 64, "Creo7.0", record), api::Lookup::Failed);
+    EXPECT_EQ(api::GetInstanceByID(catalog::Catalogue(), old->id, "DLL", 64, "Creo7.0", record),
+              api::Lookup::Failed);
     EXPECT_EQ(record, PluginRecord());
     PluginRecordList records(1);
-    EXPECT_FALSE(api::GetQunByID(2, 64, "Creo7.0", records));
+    EXPECT_FALSE(api::GetQunByID(catalog::Catalogue(), 2, 64, "Creo7.0", records));
     EXPECT_TRUE(records.empty());
     EXPECT_EQ(messages.size(), 2u) << "each failure told by the catalogue layer";
 }
@@ -206,7 +214,8 @@ TEST_F(Catalog, GetInstanceByIDWithoutAnIdSendsNothing) {
     for (int id : {0, -5}) {
         PluginRecord record;
         record.plugin_id = 3;
-        EXPECT_EQ(api::GetInstanceByID(id, "dll", 64, "Creo7.0", record), api::Lookup::NotFound);
+        EXPECT_EQ(api::GetInstanceByID(catalog::Catalogue(), id, "dll", 64, "Creo7.0", record),
+                  api::Lookup::NotFound);
         EXPECT_EQ(record.qun_id, 0);
         EXPECT_EQ(record.plugin_id, 0);
         EXPECT_EQ(record.instance_id, 0);
@@ -216,15 +225,15 @@ TEST_F(Catalog, GetInstanceByIDWithoutAnIdSendsNothing) {
 }
 
 TEST_F(Catalog, LoveCountsAndQuestionIsLogged) {
-    EXPECT_TRUE(api::Love(101));
+    EXPECT_TRUE(api::Love(catalog::Catalogue(), 101));
     PluginRecordList records;
-    ASSERT_TRUE(api::Search("qvmeasure", 64, "Creo7.0", records));
+    ASSERT_TRUE(api::Search(catalog::Catalogue(), "qvmeasure", 64, "Creo7.0", records));
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].plugin_heart, 43);
 
     api::Feedback feedback;
     feedback.desc = "下载很慢 & 偶尔失败";
-    EXPECT_TRUE(api::Question(feedback));
+    EXPECT_TRUE(api::Question(catalog::Catalogue(), feedback));
     EXPECT_NE(server.Questions().find("\\u4e0b\\u8f7d\\u5f88\\u6162 & "), std::string::npos)
         << server.Questions();
 }
@@ -232,13 +241,13 @@ TEST_F(Catalog, LoveCountsAndQuestionIsLogged) {
 TEST_F(Catalog, CreoVersionsComeOldestFirstOrFromTheFixedList) {
     std::vector<std::string> expected = catalogdemo::CreoVersionsNewestFirst();
     std::reverse(expected.begin(), expected.end());
-    EXPECT_EQ(api::GetCreoVersion(), expected);
+    EXPECT_EQ(api::GetCreoVersion(catalog::Catalogue()), expected);
 
     Misbehave("GetCreoVersion", 500);
     const std::vector<std::string> fallback = {"ProE4.0", "ProE5.0", "Creo1.0", "Creo2.0",
                                                "Creo3.0", "Creo4.0", "Creo5.0", "Creo6.0",
                                                "Creo7.0", "Creo8.0", "Creo9.0", "Creo10.0"};
-    EXPECT_EQ(api::GetCreoVersion(), fallback);
+    EXPECT_EQ(api::GetCreoVersion(catalog::Catalogue()), fallback);
     EXPECT_TRUE(messages.empty());
 }
 
@@ -258,7 +267,7 @@ TEST_F(Catalog, CreoVersionAnswersOfOtherShapesGiveNoNames) {
         rule.target = "GetCreoVersion";
         rule.body = body;
         server.Misbehave(rule);
-        EXPECT_EQ(api::GetCreoVersion(), names) << body;
+        EXPECT_EQ(api::GetCreoVersion(catalog::Catalogue()), names) << body;
     }
 }
 
@@ -301,7 +310,8 @@ TEST_F(Catalog, FailedSearchesTellTheUserAndGiveNoRecords) {
         messages.clear();
         server.Misbehave(failure.rule);
         PluginRecordList records = {PluginRecord()};
-        EXPECT_EQ(api::Search("", 64, "Creo7.0", records), failure.parsed) << failure.name;
+        EXPECT_EQ(api::Search(catalog::Catalogue(), "", 64, "Creo7.0", records), failure.parsed)
+            << failure.name;
         if (std::string(failure.name) == "elements not objects") {
             ASSERT_EQ(records.size(), 1u);
             EXPECT_EQ(records[0].plugin_name, "a");
@@ -318,9 +328,9 @@ TEST_F(Catalog, FailedSearchesTellTheUserAndGiveNoRecords) {
 TEST_F(Catalog, ARefusedConnectionIsReportedWithTheErrorNumber) {
     catalog::SetCatalogHostForTesting("127.0.0.1:1");
     PluginRecordList records;
-    EXPECT_FALSE(api::Search("", 64, "Creo7.0", records));
+    EXPECT_FALSE(api::Search(catalog::Catalogue(), "", 64, "Creo7.0", records));
     EXPECT_EQ(messages, std::vector<std::string>{"error 0 : 服务器连接错误！\r\n12029"});
-    EXPECT_FALSE(api::Love(101));
+    EXPECT_FALSE(api::Love(catalog::Catalogue(), 101));
 }
 
 }  // namespace

@@ -86,7 +86,7 @@ TEST_F(Proxy, ARequestGoesThroughTheProxyWithUserAndPassword) {
     WriteIni("[PROXY]\r\nADDR=127.0.0.1\r\nPORT=" + std::to_string(proxy.port()) +
              "\r\nUSER=qvx\r\nPASS=s3cret\r\n");
     PluginRecordList records;
-    EXPECT_TRUE(api::Search("", 64, "Creo7.0", records));
+    EXPECT_TRUE(api::Search(catalog::Catalogue(), "", 64, "Creo7.0", records));
     EXPECT_FALSE(records.empty());
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(OnlyRequest().Path(), "/api/");
@@ -97,7 +97,7 @@ TEST_F(Proxy, AWrongPasswordIsTheProxysRefusal) {
     WriteIni("[PROXY]\r\nADDR=127.0.0.1\r\nPORT=" + std::to_string(proxy.port()) +
              "\r\nUSER=qvx\r\nPASS=wrong\r\n");
     PluginRecordList records;
-    EXPECT_FALSE(api::Search("", 64, "Creo7.0", records));
+    EXPECT_FALSE(api::Search(catalog::Catalogue(), "", 64, "Creo7.0", records));
     // tinyproxy refuses a wrong password with 401, a missing one with 407.
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0] == "error 401 : 错误码：401" ||
@@ -109,7 +109,7 @@ TEST_F(Proxy, AWrongPasswordIsTheProxysRefusal) {
 TEST_F(Proxy, AnAddressWithoutPortUsesNoProxy) {
     WriteIni("[PROXY]\r\nADDR=127.0.0.1\r\nUSER=qvx\r\nPASS=s3cret\r\n");
     PluginRecordList records;
-    EXPECT_TRUE(api::Search("", 64, "Creo7.0", records));
+    EXPECT_TRUE(api::Search(catalog::Catalogue(), "", 64, "Creo7.0", records));
     EXPECT_EQ(OnlyRequest().Path(), "/api/");
     EXPECT_EQ(proxy.Log().find(ProxiedRequestLine()), std::string::npos) << proxy.Log();
 }
@@ -117,7 +117,7 @@ TEST_F(Proxy, AnAddressWithoutPortUsesNoProxy) {
 TEST_F(Proxy, AnUnusableProxySettingIsToldOnceAndNothingIsSent) {
     WriteIni("[PROXY]\r\nADDR=" + std::string(255, 'a') + "\r\nPORT=8080\r\n");
     PluginRecordList records;
-    EXPECT_FALSE(api::Search("", 64, "Creo7.0", records));
+    EXPECT_FALSE(api::Search(catalog::Catalogue(), "", 64, "Creo7.0", records));
     EXPECT_EQ(messages, std::vector<std::string>{"代理服务器或端口设置错误"});
     EXPECT_TRUE(server.Requests().empty());
     EXPECT_EQ(proxy.Log().find("Request"), std::string::npos);

@@ -35,7 +35,8 @@ class ProxyRouting : public CatalogTest {
     // A search that must succeed without a message; the request served.
     catalogtest::RecordedRequest SearchThroughProxy() {
         PluginRecordList records;
-        EXPECT_TRUE(api::Search("", 64, "Creo7.0", records)) << testing::PrintToString(messages);
+        EXPECT_TRUE(api::Search(catalog::Catalogue(), "", 64, "Creo7.0", records))
+            << testing::PrintToString(messages);
         EXPECT_FALSE(records.empty());
         EXPECT_TRUE(messages.empty());
         return OnlyRequest();
@@ -103,7 +104,7 @@ TEST_F(ProxyAuthentication, ADownloadGivesTheProxyUserAndPassword) {
 TEST_F(ProxyAuthentication, AWrongPasswordIsTheProxysRefusalToldOnce) {
     WriteCredentials("wrong");
     PluginRecordList records;
-    EXPECT_FALSE(api::Search("", 64, "Creo7.0", records));
+    EXPECT_FALSE(api::Search(catalog::Catalogue(), "", 64, "Creo7.0", records));
     EXPECT_TRUE(records.empty());
     EXPECT_EQ(messages, std::vector<std::string>{"error 407 : 错误码：407"});
     EXPECT_TRUE(server.Requests().empty());

@@ -46,7 +46,8 @@ class QvxctlMirror : public Seat {
     // that record: the answer travels in a control request's query.
     std::string AnswerBeforeQvmeasure120() const {
         std::vector<Json::Value> objects;
-        EXPECT_TRUE(catalog::CatalogApi::SearchObjects(64, "Creo7.0", objects));
+        EXPECT_TRUE(
+            catalog::CatalogApi::SearchObjects(catalog::Catalogue(), 64, "Creo7.0", objects));
         const catalogdemo::Instance* old = catalogdemo::FindInstance(101, "1.0.0", "Creo7.0", 64);
         Json::Value answer(Json::arrayValue);
         for (Json::Value object : objects) {

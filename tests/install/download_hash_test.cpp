@@ -65,7 +65,8 @@ class DownloadHash : public InstallWorkerTest, public ::testing::WithParamInterf
         rule.sha256 = GetParam().served();
         if (rule.sha256) server.Misbehave(rule);
         catalog::PluginRecordList records;
-        EXPECT_TRUE(catalog::CatalogApi::GetQunByID(1, 64, "Creo7.0", records));
+        EXPECT_TRUE(
+            catalog::CatalogApi::GetQunByID(catalog::Catalogue(), 1, 64, "Creo7.0", records));
         server.ClearRequests();
         return records.empty() ? catalog::PluginRecord{} : records.front();
     }

@@ -124,7 +124,9 @@ class GroupInstallFromCatalogue : public CatalogTest {
 };
 
 TEST_F(GroupInstallFromCatalogue, InstallsTheGroupsRecordsInAnswerOrder) {
-    EXPECT_EQ(install::InstallGroup(RowRecord(2), environment, window.Steps()), Outcome::Installed);
+    EXPECT_EQ(
+        install::InstallGroup(catalog::Catalogue(), RowRecord(2), environment, window.Steps()),
+        Outcome::Installed);
 
     EXPECT_EQ(window.installs, (Names{"moldbase", "ejector", "cooling"}));
     EXPECT_EQ(window.statusTexts, (Names{"正在安装", "安装完毕"}));
@@ -138,23 +140,27 @@ TEST_F(GroupInstallFromCatalogue, InstallsTheGroupsRecordsInAnswerOrder) {
 TEST_F(GroupInstallFromCatalogue, CancelWritesItsFinalText) {
     window.failing = {"moldbase"};
 
-    EXPECT_EQ(install::InstallGroup(RowRecord(2), environment, window.Steps()), Outcome::Cancelled);
+    EXPECT_EQ(
+        install::InstallGroup(catalog::Catalogue(), RowRecord(2), environment, window.Steps()),
+        Outcome::Cancelled);
 
     EXPECT_EQ(window.installs, Names{"moldbase"});
     EXPECT_EQ(window.statusTexts, (Names{"正在安装", "取消安装"}));
 }
 
 TEST_F(GroupInstallFromCatalogue, NoRecordsOrAFailedRequestLeaveTheStatusInstalling) {
-    EXPECT_EQ(install::InstallGroup(RowRecord(99), environment, window.Steps()),
-              Outcome::NoRecords);
+    EXPECT_EQ(
+        install::InstallGroup(catalog::Catalogue(), RowRecord(99), environment, window.Steps()),
+        Outcome::NoRecords);
     EXPECT_TRUE(messages.empty());
 
     catalogtest::Misbehaviour failing;
     failing.target = "GetQunByID";
     failing.status = 500;
     server.Misbehave(failing);
-    EXPECT_EQ(install::InstallGroup(RowRecord(2), environment, window.Steps()),
-              Outcome::RequestFailed);
+    EXPECT_EQ(
+        install::InstallGroup(catalog::Catalogue(), RowRecord(2), environment, window.Steps()),
+        Outcome::RequestFailed);
     ASSERT_EQ(messages.size(), 1u);  // the catalogue's own "error %d : %s"
     EXPECT_EQ(messages.front().rfind("error 500 : ", 0), 0u) << messages.front();
 

@@ -99,7 +99,7 @@ TEST_F(InstallWorkerTest, FullInstallUnpacksAndRegisters) {
 // staged install given up after its download leaves no file behind.
 TEST_F(InstallWorkerTest, StagedInstallDownloadsOnOneThreadAndInstallsOnAnother) {
     {
-        install::StagedInstall staged(record, environment, recorder, cancelRequested);
+        install::StagedInstall staged(record, environment, recorder, downloads, cancelRequested);
         std::thread([&staged] { staged.Download(); }).join();
         EXPECT_FALSE(TempFiles().empty());
         ASSERT_EQ(staged.Finish(), InstallOutcome::Installed) << Dump();
@@ -112,7 +112,7 @@ TEST_F(InstallWorkerTest, StagedInstallDownloadsOnOneThreadAndInstallsOnAnother)
 
     WriteHostFile(work / "start/qvxreg.dat", "");
     {
-        install::StagedInstall abandoned(record, environment, recorder, cancelRequested);
+        install::StagedInstall abandoned(record, environment, recorder, downloads, cancelRequested);
         abandoned.Download();
         EXPECT_FALSE(TempFiles().empty());
     }
@@ -270,7 +270,7 @@ TEST_F(InstallWorkerTest, FiguresCatchUpWhileTheServerStalls) {
 
     std::atomic<bool> ended = false;
     std::thread worker([&] {
-        install::InstallWorker(record, environment, recorder, cancelRequested);
+        install::InstallWorker(record, environment, recorder, downloads, cancelRequested);
         ended = true;
     });
     // The figures read first, the file's size after them: a report made only

@@ -157,8 +157,10 @@ class InterruptedChange : public ::testing::TestWithParam<Scene> {
         return {steps, Now()};
     }
 
-    // Runs `scene` in change_child, cut off after step `stopAfter`.
-    int RunChild(const char* scene, long stopAfter) const {
+    // Runs `scene` in change_child, cut off after step `stopAfter` as by a
+    // kill, or by a power cut that takes back what was not synced.
+    enum class Cut { Kill, Power };
+    int RunChild(const char* scene, long stopAfter, Cut cut = Cut::Kill) const {
         const auto quoted = [](const fs::path& folder) {
             return " \"" + WindowsPath(folder) + "\"";
         };
@@ -166,7 +168,8 @@ class InterruptedChange : public ::testing::TestWithParam<Scene> {
             WindowsPath(testsupport::HostPath(testsupport::U8(QVX_CHANGE_CHILD)));
         const auto exitCode = platform::process::RunAndWait(
             "\"" + child + "\" " + scene + quoted(dir / "plugins") + quoted(dir / "start") +
-            quoted(dir / "new") + " " + std::to_string(stopAfter));
+            quoted(dir / "new") + " " + std::to_string(stopAfter) +
+            (cut == Cut::Power ? " power" : ""));
         return exitCode.value_or(-1);
     }
 

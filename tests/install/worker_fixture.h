@@ -17,6 +17,7 @@
 #include "catalog/catalog_api.h"
 #include "catalog/catalog_test_env.h"
 #include "env/env_entry.h"
+#include "install/catalogue_downloads.h"
 #include "install/install_paths.h"
 #include "install/install_recorder.h"
 #include "install/install_worker.h"
@@ -134,7 +135,8 @@ class InstallWorkerTest : public CatalogTest {
     InstallOutcome RunWorker() {
         InstallOutcome outcome = InstallOutcome::Stopped;
         std::thread worker([&] {
-            outcome = install::InstallWorker(record, environment, recorder, cancelRequested);
+            outcome =
+                install::InstallWorker(record, environment, recorder, downloads, cancelRequested);
         });
         worker.join();
         return outcome;
@@ -188,6 +190,7 @@ class InstallWorkerTest : public CatalogTest {
     catalog::PluginRecord record;
     InstallRecorder recorder;
     std::atomic<std::int32_t> cancelRequested{0};
+    install::CatalogueDownloads downloads;  // the demo catalogue's
 
   private:
     support::MessageBoxHandler previousHandler_;

@@ -60,7 +60,8 @@ TEST_F(LatestRecords, RecordsInRowOrderAndNoRequestWithoutInstanceId) {
         Entry(101, "1.0.0", "dll"), HandRegistered(), Entry(301, "0.9.0", "dll"),
         Entry(102, "2.3.1", "DLL"), HandRegistered(), Entry(103, "1.0.5", "java")};
 
-    const manager::LatestRecords latest = manager::FetchLatestRecords(entries, environment);
+    const manager::LatestRecords latest =
+        manager::FetchLatestRecords(catalog::Catalogue(), entries, environment);
 
     ASSERT_EQ(latest.records.size(), entries.size());
     const std::vector<int> pluginIds = {101, 0, 301, 102, 0, 103};
@@ -81,12 +82,12 @@ TEST_F(LatestRecords, EachRequestIsTheOneSentAlone) {
                                 pluginId == 203 ? "spawn" : "dll"));
     catalog::PluginRecord record;
     for (const RegistrationEntry& entry : entries)
-        catalog::CatalogApi::GetInstanceByID(entry.instance_id, entry.startup, environment.bit,
-                                             environment.vb, record);
+        catalog::CatalogApi::GetInstanceByID(catalog::Catalogue(), entry.instance_id, entry.startup,
+                                             environment.bit, environment.vb, record);
     const std::vector<std::string> alone = WireTexts();
     server.ClearRequests();
 
-    manager::FetchLatestRecords(entries, environment);
+    manager::FetchLatestRecords(catalog::Catalogue(), entries, environment);
 
     EXPECT_EQ(WireTexts(), alone);
 }
@@ -99,7 +100,8 @@ TEST_F(LatestRecords, AFailureIsToldOnceForAllRows) {
     std::vector<RegistrationEntry> entries(6, Entry(101, "1.0.0", "dll"));
     entries.insert(entries.begin() + 2, HandRegistered());
 
-    const manager::LatestRecords latest = manager::FetchLatestRecords(entries, environment);
+    const manager::LatestRecords latest =
+        manager::FetchLatestRecords(catalog::Catalogue(), entries, environment);
 
     ASSERT_EQ(latest.failures.size(), 1u);
     EXPECT_EQ(latest.failures.front().rfind("error 500 : ", 0), 0u) << latest.failures.front();
@@ -113,7 +115,8 @@ TEST_F(LatestRecords, AnUnreachableCatalogueIsToldOnce) {
                                       std::to_string(testsupport::FreeLoopbackPort()));
     const std::vector<RegistrationEntry> entries(30, Entry(101, "1.0.0", "dll"));
 
-    const manager::LatestRecords latest = manager::FetchLatestRecords(entries, environment);
+    const manager::LatestRecords latest =
+        manager::FetchLatestRecords(catalog::Catalogue(), entries, environment);
 
     ASSERT_EQ(latest.failures.size(), 1u);
     EXPECT_EQ(latest.failures.front().rfind("error ", 0), 0u) << latest.failures.front();
@@ -132,7 +135,8 @@ TEST_F(LatestRecords, DifferentFailuresAreEachToldOnce) {
     server.Misbehave(broken);
     const std::vector<RegistrationEntry> entries(5, Entry(101, "1.0.0", "dll"));
 
-    const manager::LatestRecords latest = manager::FetchLatestRecords(entries, environment);
+    const manager::LatestRecords latest =
+        manager::FetchLatestRecords(catalog::Catalogue(), entries, environment);
 
     ASSERT_EQ(latest.failures.size(), 2u);
     std::vector<std::string> kinds;
@@ -142,11 +146,11 @@ TEST_F(LatestRecords, DifferentFailuresAreEachToldOnce) {
 }
 
 TEST_F(LatestRecords, NothingToAskSendsNothing) {
-    const manager::LatestRecords latest =
-        manager::FetchLatestRecords({HandRegistered(), HandRegistered()}, environment);
+    const manager::LatestRecords latest = manager::FetchLatestRecords(
+        catalog::Catalogue(), {HandRegistered(), HandRegistered()}, environment);
     EXPECT_EQ(latest.records, catalog::PluginRecordList(2));
     EXPECT_TRUE(server.Requests().empty());
-    EXPECT_TRUE(manager::FetchLatestRecords({}, environment).records.empty());
+    EXPECT_TRUE(manager::FetchLatestRecords(catalog::Catalogue(), {}, environment).records.empty());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/process_snapshot.h"
+#include "testsupport/ended_child.h"
 #include "testsupport/named_process.h"
 #include "testsupport/temp_dir.h"
 
@@ -32,6 +33,20 @@ TEST(LinuxProcessSnapshot, AWindowsProgramUnderWineIsListedByItsOwnName) {
         testsupport::NamedProcess process(dir.path(), c.loader, c.argument0);
         EXPECT_EQ(NameOf(process.id()), c.name) << c.argument0;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A process that has ended runs no more, though its parent has not yet
+// reaped it: its name (this program's) must not make a run seem to go on.
+TEST(LinuxProcessSnapshot, AnEndedChildNotYetReapedIsNotListed) {
+    const testsupport::EndedChild ended;
+    EXPECT_EQ(NameOf(ended.id()), "<absent>");
+    platform::processes::LimitSnapshotToChildrenForTesting(true);
+    EXPECT_TRUE(SnapshotProcesses().empty());
+    platform::processes::LimitSnapshotToChildrenForTesting(false);
 }
 
 }  // namespace
