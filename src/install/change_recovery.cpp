@@ -6,6 +6,7 @@
 #include "install/change_steps.h"
 #include "platform/files.h"
 #include "platform/process_snapshot.h"
+#include "support/ansi_case.h"
 #include "support/gbk_text.h"
 
 namespace install {
@@ -125,6 +126,12 @@ bool SettleChange(std::string_view groupFolder, int number, const ChangeJournal&
     if (journal.state == ChangeJournal::State::Committed)
         return FinishChange(groupFolder, names, journal);
     return UndoChange(groupFolder, names, journal);
+}
+
+bool SettleBeforeChange(std::string_view groupFolder, std::string_view pluginFolder) {
+    for (const std::string& unsettled : RecoverGroupFolder(groupFolder))
+        if (support::AnsiEqualsNoCase(unsettled, pluginFolder)) return false;
+    return true;
 }
 
 std::vector<std::string> RecoverGroupFolder(std::string_view groupFolder) {

@@ -22,6 +22,12 @@ bool SettleChange(std::string_view groupFolder, int number, const ChangeJournal&
 // the plug-in folders that could not be brought back whole.
 std::vector<std::string> RecoverGroupFolder(std::string_view groupFolder);
 
+// Settles the group folder as RecoverGroupFolder does; false when a change
+// to the plug-in folder `pluginFolder` (with its final backslash) stays
+// unsettled, so that no new change may start on it. (Another plug-in's
+// leftovers, or a journal nobody can read, do not stop it.)
+bool SettleBeforeChange(std::string_view groupFolder, std::string_view pluginFolder);
+
 // RecoverGroupFolder for every group folder in the folder of all plug-ins.
 std::vector<std::string> RecoverPluginFolders(std::string_view pluginFolder);
 

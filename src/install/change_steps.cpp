@@ -12,6 +12,16 @@ namespace {
 
 std::mutex observerMutex;
 std::function<void()> stepObserver;
+std::function<bool(const std::string&)> refusedEntries;
+
+bool Refused(const std::string& path) {
+    std::function<bool(const std::string&)> refuse;
+    {
+        std::lock_guard lock(observerMutex);
+        refuse = refusedEntries;
+    }
+    return refuse && refuse(path);
+}
 
 }  // namespace
 
@@ -26,6 +36,7 @@ void ChangeStepTaken() {
 
 bool MoveEntry(const std::string& from, const std::string& to) {
     using support::WithoutTrailingSeparator;
+    if (Refused(from)) return false;
     if (!platform::files::Rename(WithoutTrailingSeparator(from), WithoutTrailingSeparator(to)))
         return false;
     ChangeStepTaken();
@@ -36,6 +47,7 @@ bool RemoveEntry(const std::string& path) {
     namespace files = platform::files;
     const auto attributes = files::GetAttributes(path);
     if (!attributes) return true;
+    if (Refused(path)) return false;
     if (attributes->directory && !attributes->link)
         registration::DeleteFolderTree(support::WithoutTrailingSeparator(path));
     else
@@ -56,6 +68,11 @@ bool SyncFolderTree(const std::string& folder) {
             return false;
     }
     return files::SyncFolder(path);
+}
+
+void SetRefusedEntriesForTesting(std::function<bool(const std::string& path)> refuse) {
+    std::lock_guard lock(observerMutex);
+    refusedEntries = std::move(refuse);
 }
 
 void SetChangeStepObserverForTesting(std::function<void()> observer) {

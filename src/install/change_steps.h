@@ -26,4 +26,9 @@ bool SyncFolderTree(const std::string& folder);
 // removes it.
 void SetChangeStepObserverForTesting(std::function<void()> observer);
 
+// Tests: MoveEntry and RemoveEntry fail for every path (the source of a
+// move) that `refuse` holds, as for a file another program keeps open; an
+// empty one removes it.
+void SetRefusedEntriesForTesting(std::function<bool(const std::string& path)> refuse);
+
 }  // namespace install

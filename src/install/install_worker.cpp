@@ -8,6 +8,7 @@
 
 #include "install/archive_fetch.h"
 #include "install/environment_lock.h"
+#include "install/install_checks.h"
 #include "install/install_paths.h"
 #include "install/plugin_folder_update.h"
 #include "platform/files.h"
@@ -22,6 +23,20 @@ namespace install {
 namespace {
 
 constexpr const char* kFolderRefused = "更新失败:插件文件无法放入插件文件夹，原有文件未作改动。";
+constexpr const char* kFolderRefusedUnsettled = "更新失败:插件文件无法放入插件文件夹。";
+
+// What could not be put back now: the journal stays, and the next start
+// finishes putting it back.
+std::string UndoUnfinishedMessage(const catalog::PluginRecord& record) {
+    return QuotedPluginName(record) +
+           "已做的更改现在无法撤销（可能有文件正被其他程序使用），本工具下次启动时将自动撤销。";
+}
+
+std::string EarlierChangeUnsettledMessage(const std::string& pluginFolder) {
+    return "插件文件夹“" + pluginFolder +
+           "”中上次未完成的更改暂时无法恢复，本次安装已停止。\r\n请关闭正在使用该插件文件的程序后重"
+           "试。";
+}
 
 void DeleteDownload(const std::string& path) {
     if (!path.empty()) support::DeleteFileEvenIfReadOnly(path);
@@ -84,7 +99,14 @@ class Installation {
         Show("80%", "正在解压缩...", std::nullopt);
         Log("\r\n正在解压缩...");
         reporter_.SetProgress(80);
-        if (!update_.Prepare()) return Abort(kFolderRefused);
+        switch (update_.Prepare()) {
+            case PluginFolderUpdate::Preparation::Ready:
+                break;
+            case PluginFolderUpdate::Preparation::FolderRefused:
+                return FolderRefused();
+            case PluginFolderUpdate::Preparation::Unsettled:
+                return Abort(EarlierChangeUnsettledMessage(installFolder_));
+        }
         const std::optional<int> exitCode = platform::process::RunAndWait(ArchiverCommandLine(
             support::GetModuleFolder(), downloadFile_, update_.StagingFolder()));
         DeleteDownload(downloadFile_);
@@ -110,9 +132,11 @@ class Installation {
             case PluginFolderUpdate::Result::Installed:
                 break;
             case PluginFolderUpdate::Result::FolderRefused:
-                return Abort(kFolderRefused);
+                return FolderRefused();
             case PluginFolderUpdate::Result::RegistrationFailed:
                 return Abort("插件已解压，但注册文件设置失败，插件未能注册。");
+            case PluginFolderUpdate::Result::Unsettled:
+                return Abort(UndoUnfinishedMessage(record_));
         }
         Log("\r\n注册文件设置完毕");
         Show("100%", "该插件安装完毕", std::nullopt);
@@ -132,10 +156,30 @@ class Installation {
     void Log(const char* text) { reporter_.AppendLog(text); }
 
     InstallOutcome Stop(const std::string& message) {
-        DeleteDownload(downloadFile_);
-        update_.Undo();
-        reporter_.ShowMessage(message);
+        reporter_.ShowMessage(AfterUndo(message));
         return InstallOutcome::Stopped;
+    }
+
+    InstallOutcome Abort(const std::string& message) {
+        reporter_.ShowMessage(AfterUndo(message));
+        return InstallOutcome::Aborted;
+    }
+
+    // The old files are untouched only when putting back is verified.
+    InstallOutcome FolderRefused() {
+        DeleteDownload(downloadFile_);
+        reporter_.ShowMessage(update_.Undo() ? kFolderRefused
+                                             : std::string(kFolderRefusedUnsettled) + "\r\n" +
+                                                   UndoUnfinishedMessage(record_));
+        return InstallOutcome::Aborted;
+    }
+
+    // Puts back what the change did: `message`, with what the next start
+    // will finish when that could not be done now.
+    std::string AfterUndo(const std::string& message) {
+        DeleteDownload(downloadFile_);
+        if (update_.Undo()) return message;
+        return message + "\r\n" + UndoUnfinishedMessage(record_);
     }
 
     // A fetch that did not bring the archive ends the install as it says.
@@ -144,13 +188,6 @@ class Installation {
         if (failure.message.empty()) return failure.end;  // the user has been told
         return failure.end == InstallOutcome::Stopped ? Stop(failure.message)
                                                       : Abort(failure.message);
-    }
-
-    InstallOutcome Abort(const std::string& message) {
-        DeleteDownload(downloadFile_);
-        update_.Undo();
-        reporter_.ShowMessage(message);
-        return InstallOutcome::Aborted;
     }
 
     const catalog::PluginRecord& record_;

@@ -64,20 +64,16 @@ PluginFolderUpdate::PluginFolderUpdate(std::string_view pluginFolder, std::strin
 
 PluginFolderUpdate::~PluginFolderUpdate() { Undo(); }
 
-bool PluginFolderUpdate::Prepare() {
-    RecoverGroupFolder(groupFolder_);
-    if (!CreateFolders()) {
-        Undo();
-        return false;
-    }
-    const auto number = FreeChangeNumber(groupFolder_);
+PluginFolderUpdate::Preparation PluginFolderUpdate::Prepare() {
+    if (!SettleBeforeChange(groupFolder_, pluginFolder_)) return Preparation::Unsettled;
+    const auto number = CreateFolders() ? FreeChangeNumber(groupFolder_) : std::nullopt;
     if (!number) {
         Undo();
-        return false;
+        return Preparation::FolderRefused;
     }
     number_ = *number;
     names_ = NamesOfChange(groupFolder_, number_);
-    return StartJournal();
+    return StartJournal() ? Preparation::Ready : Preparation::FolderRefused;
 }
 
 bool PluginFolderUpdate::CreateFolders() {
@@ -132,22 +128,22 @@ PluginFolderUpdate::Result PluginFolderUpdate::Install(
     return Result::Installed;
 }
 
-void PluginFolderUpdate::Undo() {
+bool PluginFolderUpdate::Undo() {
     if (!active_) {
         // Nothing was written but perhaps the folders above the plug-in's.
         if (journal_.createdGroup) files::RemoveDirectory(WithoutTrailingSeparator(groupFolder_));
         if (journal_.createdRoot) files::RemoveDirectory(WithoutTrailingSeparator(rootFolder_));
         journal_.createdGroup = journal_.createdRoot = false;
-        return;
+        return true;
     }
     journal_.state = ChangeJournal::State::Prepared;
-    SettleChange(groupFolder_, number_, journal_);
+    const bool settled = SettleChange(groupFolder_, number_, journal_);
     active_.reset();
+    return settled;
 }
 
 PluginFolderUpdate::Result PluginFolderUpdate::Refuse(Result result) {
-    Undo();
-    return result;
+    return Undo() ? result : Result::Unsettled;
 }
 
 // Notes which registration file the block goes to, once a copy of it is kept.

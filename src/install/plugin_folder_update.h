@@ -30,11 +30,16 @@ class PluginFolderUpdate {
     PluginFolderUpdate(const PluginFolderUpdate&) = delete;
     PluginFolderUpdate& operator=(const PluginFolderUpdate&) = delete;
 
+    enum class Preparation {
+        Ready,
+        FolderRefused,  // the folders or the journal could not be written (nothing changed)
+        Unsettled,      // an earlier change of the plug-in's folder could not be settled now
+    };
+
     // Settles what earlier changes left in the group folder, creates the
     // folders above the plug-in's folder and starts the journal under names
     // no other change uses. The archiver then creates the staging folder.
-    // False when the folders or the journal could not be written.
-    bool Prepare();
+    Preparation Prepare();
 
     // The folder to unpack into, with its final backslash; empty before Prepare.
     const std::string& StagingFolder() const { return names_.staging; }
@@ -43,18 +48,21 @@ class PluginFolderUpdate {
         Installed,
         FolderRefused,       // the staged files could not take the folder's place
         RegistrationFailed,  // the block could not be written
+        Unsettled,           // it failed, and putting back could not finish now: the journal
+                             // stays, and the next run finishes undoing it
     };
 
     // Puts the staged version in place and `block` into the registration
     // files (in place of block `name` where a file has it, else into
-    // qvxreg.dat or the last file). Anything but Installed has put everything
-    // back. A file of the archive where the folder has a sub-folder of that
-    // name (or the other way round) refuses the folder.
+    // qvxreg.dat or the last file). FolderRefused and RegistrationFailed
+    // have put everything back (verified). A file of the archive where the folder has a sub-folder
+    // of that name (or the other way round) refuses the folder.
     Result Install(std::string_view block, std::string_view name,
                    const std::vector<std::string>& registrationFiles);
 
-    // Puts back what was there before Prepare.
-    void Undo();
+    // Puts back what was there before Prepare; false when that could not
+    // finish now (the journal stays for the next run).
+    bool Undo();
 
   private:
     bool CreateFolders();

@@ -43,7 +43,8 @@ class Removal {
     }
 
     RemovalResult Run(std::string_view name) {
-        RecoverGroupFolder(groupFolder_);
+        if (!SettleBeforeChange(groupFolder_, pluginFolder_))
+            return Failure(RemovalOutcome::EarlierUnsettled, pluginFolder_);
         const auto number = FreeChangeNumber(groupFolder_);
         if (!number) return Failure(RemovalOutcome::FolderInUse, pluginFolder_);
         number_ = *number;
@@ -76,6 +77,7 @@ class Removal {
         if (!before || !files::ReplaceFile(names.registrationCopy, *before)) return false;
         ChangeStepTaken();
         if (!WriteJournal(names.journal, journal_)) return false;
+        started_ = true;
         ChangeStepTaken();
         return true;
     }
@@ -87,8 +89,17 @@ class Removal {
         return MoveEntry(pluginFolder_, backup);
     }
 
+    // What refused, once everything is put back (verified); Unfinished
+    // when that could not finish now.
     RemovalResult Undone(RemovalOutcome outcome, const std::string& path) {
-        SettleChange(groupFolder_, number_, journal_);
+        journal_.state = ChangeJournal::State::Prepared;
+        if (!started_) {
+            // Nothing was touched yet but perhaps the copy of the registration file.
+            RemoveEntry(NamesOfChange(groupFolder_, number_).registrationCopy);
+            return Failure(outcome, path);
+        }
+        if (!SettleChange(groupFolder_, number_, journal_))
+            return Failure(RemovalOutcome::Unfinished, pluginFolder_);
         return Failure(outcome, path);
     }
 
@@ -96,6 +107,7 @@ class Removal {
     std::string pluginFolder_;
     int number_ = 0;
     ChangeJournal journal_;
+    bool started_ = false;  // the journal is written: undoing follows it
 };
 
 }  // namespace

@@ -12,6 +12,8 @@ enum class RemovalOutcome {
     RegistrationUnwritable,  // the file holding the block could not be rewritten
     FolderInUse,             // the plug-in's folder could not be taken away
     EnvironmentBusy,         // another program holds the environment (LockEnvironment)
+    Unfinished,              // it failed, and putting back could not finish now: the next run will
+    EarlierUnsettled,        // an earlier change of the plug-in's folder could not be settled now
 };
 
 struct RemovalResult {

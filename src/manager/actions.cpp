@@ -64,6 +64,14 @@ std::string DeleteFailureMessage(const install::RemovalResult& result) {
                    "”无法删除，插件未删除。\r\n请关闭正在使用该插件的程序后重试。";
         case RemovalOutcome::EnvironmentBusy:
             return std::string(install::kEnvironmentBusyMessage);
+        case RemovalOutcome::Unfinished:
+            return "插件文件夹“" + result.path +
+                   "”的删除未能完成，已做的更改现在无法撤销（可能有文件正被其他程序使用），"
+                   "本工具下次启动时将自动撤销。";
+        case RemovalOutcome::EarlierUnsettled:
+            return "插件文件夹“" + result.path +
+                   "”中上次未完成的更改暂时无法恢复，插件未删除。\r\n请关闭正在使用该插件文件的程序"
+                   "后重试。";
         case RemovalOutcome::Removed:
         case RemovalOutcome::NotRegistered:
             break;

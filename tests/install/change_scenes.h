@@ -58,7 +58,7 @@ inline bool RunInstallScene(const SceneFolders& folders) {
     std::vector<std::string> registrationFiles;
     registration::FindRegistrationFiles(folders.start, registrationFiles);
     install::PluginFolderUpdate update(folders.plugins, kGroup, kPlugin);
-    if (!update.Prepare()) return false;
+    if (update.Prepare() != install::PluginFolderUpdate::Preparation::Ready) return false;
     // As the archiver does, the staging folder is created by the copy.
     if (!CopyTree(folders.newVersion, update.StagingFolder())) return false;
     return update.Install(SceneBlock("2"), kPlugin, registrationFiles) ==

@@ -10,6 +10,8 @@
 #include <thread>
 
 #include "env/current_env.h"
+#include "install/change_recovery.h"
+#include "install/change_steps.h"
 #include "install/folder_checksums.h"
 #include "install/worker_fixture.h"
 
@@ -333,6 +335,28 @@ TEST_F(InstallWorkerTest, DamagedArchiveRegistersNothing) {
     EXPECT_EQ(RunWorker(), InstallOutcome::Aborted) << Dump();
 
     EXPECT_TRUE(recorder.Has(Kind::Message, "更新失败:解压缩调用失败！"));
+    EXPECT_EQ(ReadHostFile(work / "start/qvxreg.dat"), "");
+}
+
+// Putting back cannot finish now (a file of the staged version is held
+// open): the user is told that the next start will, never that the old files
+// are untouched, and the next start does.
+TEST_F(InstallWorkerTest, AnUndoThatCannotFinishSaysTheNextStartWill) {
+    ServeDownload("PK\x03\x04 this is no archive");
+    install::SetRefusedEntriesForTesting(
+        [](const std::string& path) { return path.find("~qvx") != std::string::npos; });
+    EXPECT_EQ(RunWorker(), InstallOutcome::Aborted) << Dump();
+    install::SetRefusedEntriesForTesting({});
+
+    const std::string message = recorder.Calls().back().text;
+    EXPECT_EQ(message.find("原有文件未作改动"), std::string::npos) << message;
+    EXPECT_NE(message.find("更新失败:解压缩调用失败！\r\n"), std::string::npos) << message;
+    EXPECT_NE(message.find("本工具下次启动时将自动撤销"), std::string::npos) << message;
+    const fs::path group = InstallFolder().parent_path();
+    EXPECT_FALSE(fs::is_empty(group));  // the journal waits for the next start
+
+    EXPECT_TRUE(install::RecoverPluginFolders(environment.ppath).empty());
+    EXPECT_FALSE(fs::exists(group));
     EXPECT_EQ(ReadHostFile(work / "start/qvxreg.dat"), "");
 }
 

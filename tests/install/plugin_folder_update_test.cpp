@@ -60,7 +60,7 @@ TEST_F(PluginFolderUpdateTest, AppliedFilesReplaceTheirsAndOthersStay) {
     fs::permissions(Plugin() / "a.txt", fs::perms::owner_read);
     WriteHostFile(Plugin() / "own.ini", "the plug-in's own");
     WriteHostFile(Plugin() / "sub/own.dat", "also the plug-in's own");
-    ASSERT_TRUE(update.Prepare());
+    ASSERT_EQ(update.Prepare(), PluginFolderUpdate::Preparation::Ready);
     WriteHostFile(Staged(update, "a.txt"), "new a");
     WriteHostFile(Staged(update, "sub/b.txt"), "new b");
 
@@ -90,7 +90,7 @@ TEST_F(PluginFolderUpdateTest, ConflictPutsEverythingBack) {
         WriteHostFile(fileOverFolder ? Plugin() / "c/inside.txt" : Plugin() / "c", "old c");
         const auto before = ChecksumList(Plugin());
         PluginFolderUpdate conflicting(PluginsFolder(), "group", "plugin");
-        ASSERT_TRUE(conflicting.Prepare());
+        ASSERT_EQ(conflicting.Prepare(), PluginFolderUpdate::Preparation::Ready);
         WriteHostFile(Staged(conflicting, "a.txt"), "new a");
         WriteHostFile(Staged(conflicting, "sub/b.txt"), "new b");
         WriteHostFile(Staged(conflicting, "sub/new.txt"), "new");
@@ -115,7 +115,7 @@ TEST_F(PluginFolderUpdateTest, RegistrationThatCannotBeWrittenPutsEverythingBack
         if (upgrade) WriteHostFile(Plugin() / "a.txt", "old a");
         const auto before = ChecksumList(plugins.path());
         PluginFolderUpdate refused(PluginsFolder(), "group", "plugin");
-        ASSERT_TRUE(refused.Prepare());
+        ASSERT_EQ(refused.Prepare(), PluginFolderUpdate::Preparation::Ready);
         WriteHostFile(Staged(refused, "a.txt"), "new a");
 
         EXPECT_EQ(Install(refused), PluginFolderUpdate::Result::RegistrationFailed);
@@ -144,7 +144,7 @@ TEST_F(PluginFolderUpdateTest, LeftoverNamesNeverStopAnInstall) {
     WriteHostFile(Group() / "~qvx109.journal", "not a journal");
     WriteHostFile(Group() / "~qvx.new", "not one of our names");
 
-    ASSERT_TRUE(update.Prepare());
+    ASSERT_EQ(update.Prepare(), PluginFolderUpdate::Preparation::Ready);
     WriteHostFile(Staged(update, "a.txt"), "new a");
     ASSERT_EQ(Install(update), PluginFolderUpdate::Result::Installed);
 
