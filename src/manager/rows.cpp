@@ -39,14 +39,31 @@ bool HasCatalogueInstance(const registration::RegistrationEntry& entry) {
 
 bool IsRecognisedRecord(const catalog::PluginRecord& record) { return record.plugin_id > 0; }
 
-std::string StatusText(const registration::RegistrationEntry& entry,
-                       const catalog::PluginRecord& record) {
+RowState StateOf(const registration::RegistrationEntry& entry,
+                 const catalog::PluginRecord& record) {
     if (!record.version_no.empty() && !entry.revision.empty() &&
         record.version_no != entry.revision)
-        return std::string(kUpgradableText);
+        return RowState::Upgradable;
     // The entry was found in the same reading the status would read again.
     const bool found = !entry.startup.empty();
-    return found && entry.delay_start ? std::string(kDisabledText) : std::string();
+    return found && entry.delay_start ? RowState::Disabled : RowState::Plain;
+}
+
+std::string_view StateText(RowState state) {
+    switch (state) {
+        case RowState::Upgradable:
+            return kUpgradableText;
+        case RowState::Disabled:
+            return kDisabledText;
+        case RowState::Plain:
+            break;
+    }
+    return {};
+}
+
+std::string StatusText(const registration::RegistrationEntry& entry,
+                       const catalog::PluginRecord& record) {
+    return std::string(StateText(StateOf(entry, record)));
 }
 
 ManagerRowTexts RowTexts(std::size_t index, const registration::RegistrationEntry& entry,

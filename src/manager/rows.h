@@ -49,10 +49,18 @@ inline constexpr std::string_view kUnrecognisedMessage = "无法识别该插件�
 inline constexpr std::string_view kUpgradableText = "可升级";
 inline constexpr std::string_view kDisabledText = "已停用";
 
-// The status column of a row: kUpgradableText when the catalogue's version
-// and the installed revision are both known and differ as texts (any
-// difference, also an older catalogue version); otherwise kDisabledText for a
-// found block (one with a startup) whose DELAY_START is TRUE; otherwise empty.
+// The state of a row as read: Upgradable when the catalogue's version and
+// the installed revision are both known and differ as texts (any difference,
+// also an older catalogue version); otherwise Disabled for a found block (one
+// with a startup) whose DELAY_START is TRUE; otherwise Plain. The upgrade
+// commands decide by it, never by the text shown.
+enum class RowState { Plain, Upgradable, Disabled };
+RowState StateOf(const registration::RegistrationEntry& entry, const catalog::PluginRecord& record);
+
+// The status column's text of a state: kUpgradableText, kDisabledText, empty.
+std::string_view StateText(RowState state);
+
+// The status column of a row as read: StateText of StateOf.
 std::string StatusText(const registration::RegistrationEntry& entry,
                        const catalog::PluginRecord& record);
 

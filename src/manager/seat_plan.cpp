@@ -72,9 +72,9 @@ SeatStep StepFor(const WantedPlugin& plugin,
         return step;
     }
     // The manager's rule for 可升级, on the row's own record.
-    const bool upgradable =
-        StatusText(entries[*row], *row < rows.size() ? rows[*row] : *offered) == kUpgradableText ||
-        (!plugin.version.empty() && step.installed != plugin.version);
+    const bool upgradable = StateOf(entries[*row], *row < rows.size() ? rows[*row] : *offered) ==
+                                RowState::Upgradable ||
+                            (!plugin.version.empty() && step.installed != plugin.version);
     step.action = upgradable ? SeatAction::Upgrade : SeatAction::Keep;
     return step;
 }

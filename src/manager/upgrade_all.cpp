@@ -12,7 +12,7 @@ std::vector<std::size_t> UpgradableRows(const std::vector<registration::Registra
                                         const catalog::PluginRecordList& records) {
     std::vector<std::size_t> rows;
     for (std::size_t row = 0; row < entries.size() && row < records.size(); ++row)
-        if (StatusText(entries[row], records[row]) == kUpgradableText &&
+        if (StateOf(entries[row], records[row]) == RowState::Upgradable &&
             IsRecognisedRecord(records[row]))
             rows.push_back(row);
     return rows;

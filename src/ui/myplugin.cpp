@@ -87,6 +87,7 @@ void myplugin::RefreshList() {
     }
     ManagerEntries = std::move(list.entries);
     ManagerRecords = std::move(list.records);
+    changedRows_.clear();
     FillRows();
     loading::Close(notice);
     for (const std::string& failure : list.failures) support::ShowMessage(failure);
@@ -179,6 +180,7 @@ void myplugin::OnUpgradePlugin() {
             OnUpgradeGroup();
             break;
         case install::PluginInstallChoice::InstallPlugin:
+            changedRows_.insert(static_cast<std::size_t>(*row));
             ListSetCell(IDC_MYPLUGIN_LIST, *row, kStatusColumn,
                         install::FinalText(RunInstallDialog(record)));
             break;
@@ -207,6 +209,7 @@ void myplugin::OnDeletePlugin() {
     const install::RemovalResult result =
         manager::DeletePlugin(env::CurrentEnv.spath, env::CurrentEnv.ppath, name, RecordOf(*row));
     if (result.outcome == install::RemovalOutcome::Removed) {
+        changedRows_.insert(static_cast<std::size_t>(*row));
         ListSetCell(IDC_MYPLUGIN_LIST, *row, kStatusColumn, manager::kDeletedText);
         return;
     }
@@ -221,14 +224,14 @@ void myplugin::OnLikePlugin() {
 }
 
 void myplugin::OnUpgradeAll() {
+    // By the rows' state, whatever their status column shows now (启动成功
+    // after enabling an older plug-in, say).
     std::vector<std::size_t> rows;
     std::vector<std::string> names;
-    const int count = ListRowCount(IDC_MYPLUGIN_LIST);
-    for (int row = 0; row < count && static_cast<std::size_t>(row) < ManagerRecords.size(); ++row) {
-        if (ListCell(IDC_MYPLUGIN_LIST, row, kStatusColumn) != manager::kUpgradableText) continue;
-        if (!manager::IsRecognisedRecord(RecordOf(row))) continue;
-        rows.push_back(static_cast<std::size_t>(row));
-        names.push_back(DisplayName(static_cast<std::size_t>(row)));
+    for (const std::size_t row : manager::UpgradableRows(ManagerEntries, ManagerRecords)) {
+        if (changedRows_.count(row) != 0) continue;
+        rows.push_back(row);
+        names.push_back(DisplayName(row));
     }
     if (rows.empty()) {
         support::ShowMessage(manager::kNothingToUpgradeMessage);

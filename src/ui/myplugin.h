@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <set>
 
 #include "manager/rows.h"
 #include "ui/framework/dialog.h"
@@ -44,6 +45,10 @@ class myplugin : public framework::Dialog {
     void FillRows();
     void SetEnabled(bool enabled);
     void ShowIntroPage(bool group);
+
+    // Rows deleted or upgraded since the list was read: their entries no
+    // longer describe the files, so upgrade all passes them over.
+    std::set<std::size_t> changedRows_;
 };
 
 }  // namespace ui

@@ -412,6 +412,28 @@ TEST_F(Manager, UpgradeAllUpgradesEveryUpgradableRow) {
     EXPECT_NE(registration.find("REVISION 1.1.0"), std::string::npos);
 }
 
+// Upgrade all goes by the rows' state, not by what their status column
+// shows: an older plug-in just enabled (启动成功) is upgraded, one just
+// deleted (删除成功) is not brought back.
+TEST_F(Manager, UpgradeAllTakesAnEnabledOlderPluginAndLeavesADeletedOne) {
+    WriteQvxreg(InstalledBlock(101, "1.0.0") + InstalledBlock(301, "0.9.0"));
+    robot.AnswerQuestions({MessageAnswer::Yes, MessageAnswer::Yes});
+    LetInstallsRun(1);
+    Strings shown;
+    Run([&](RobotDialog& d) {
+        Choose(d, 0, ID_MYPLUGIN_ENABLE_PLUGIN);
+        Choose(d, 1, ID_MYPLUGIN_DELETE_PLUGIN);
+        for (int row = 0; row < 2; ++row) shown.push_back(d.Cell(kList, row, kStatus));
+        d.Click(IDC_MYPLUGIN_UPGRADE_ALL);
+        d.CloseBox();
+    });
+    EXPECT_EQ(shown, (Strings{"启动成功", "删除成功"}));
+    EXPECT_EQ(InstallDialogsShown(), 1);
+    ASSERT_GE(robot.MessageTexts().size(), 2u);
+    EXPECT_EQ(robot.MessageTexts()[1], "确定要升级以下1个插件吗？\r\n测量助手");
+    EXPECT_NE(RegistrationText().find("REVISION 1.2.0"), std::string::npos);
+}
+
 TEST_F(Manager, UpgradeAllWithNothingToUpgradeSaysSo) {
     WriteQvxreg(Block("manual", "REVISION 1\r\n"));
     Run([&](RobotDialog& d) {
