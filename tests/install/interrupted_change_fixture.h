@@ -173,6 +173,23 @@ class InterruptedChange : public ::testing::TestWithParam<Scene> {
         return exitCode.value_or(-1);
     }
 
+    // The change cut after `changeStep`, then its recovery cut after its
+    // first step, run again and cut after its second, and so on until it ends
+    // by itself (with success).
+    void CutChangeThenRecoveryStepByStep(long changeStep, Cut cut) const {
+        MakeOldState();
+        ASSERT_EQ(RunChild(SceneName(GetParam()), changeStep, cut), kInterrupted);
+        for (long step = 1;; ++step) {
+            SCOPED_TRACE("change cut after step " + std::to_string(changeStep) +
+                         ", recovery after step " + std::to_string(step));
+            const int exitCode = RunChild("recover", step, cut);
+            if (exitCode != kInterrupted) {
+                EXPECT_EQ(exitCode, 0);
+                return;
+            }
+        }
+    }
+
     testsupport::TempDir dir;
     int bulkFiles = 0;  // more files in both versions, beside the few above
 };

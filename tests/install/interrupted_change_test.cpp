@@ -42,17 +42,7 @@ TEST_P(InterruptedChange, RecoveryCutOffItselfStillEndsWhole) {
     const auto [steps, after] = CompleteChange();
     // Cut off in the middle of the change (undone) and just before its end (finished).
     for (const long changeStep : {steps / 2, steps - 1}) {
-        MakeOldState();
-        ASSERT_EQ(RunChild(SceneName(GetParam()), changeStep), kInterrupted);
-        for (long step = 1;; ++step) {
-            SCOPED_TRACE("change cut off after step " + std::to_string(changeStep) +
-                         ", recovery after step " + std::to_string(step));
-            const int exitCode = RunChild("recover", step);
-            if (exitCode != kInterrupted) {
-                EXPECT_EQ(exitCode, 0);
-                break;
-            }
-        }
+        CutChangeThenRecoveryStepByStep(changeStep, Cut::Kill);
         EXPECT_TRUE(install::RecoverPluginFolders(Folders().plugins).empty());
         const State recovered = Now();
         EXPECT_TRUE(recovered == before || recovered == after) << "recovered:" << recovered;

@@ -41,17 +41,7 @@ TEST_P(PowerLoss, RecoveryCutOffByThePowerStillEndsWhole) {
     const State before = Now();
     const auto [steps, after] = CompleteChange();
     for (const long changeStep : {steps / 2, steps - 1}) {
-        MakeOldState();
-        ASSERT_EQ(RunChild(SceneName(GetParam()), changeStep, Cut::Power), kInterrupted);
-        for (long step = 1;; ++step) {
-            SCOPED_TRACE("change cut after step " + std::to_string(changeStep) +
-                         ", recovery after step " + std::to_string(step));
-            const int exitCode = RunChild("recover", step, Cut::Power);
-            if (exitCode != kInterrupted) {
-                EXPECT_EQ(exitCode, 0);
-                break;
-            }
-        }
+        CutChangeThenRecoveryStepByStep(changeStep, Cut::Power);
         EXPECT_TRUE(install::RecoverPluginFolders(Folders().plugins).empty());
         const State recovered = Now();
         EXPECT_TRUE(recovered == before || recovered == after) << "recovered:" << recovered;
