@@ -103,10 +103,11 @@ void WriteOutcomes(const Session& session) {
 // cut off and with Creo made to load the tool's registration file.
 ExitStatus RunChange(Session& session) {
     const int waitSeconds = session.invocation.waitSeconds.value_or(kDefaultWaitSeconds);
-    const install::EnvironmentLock lock =
-        install::LockEnvironment(session.environment, static_cast<unsigned>(waitSeconds) * 1000u);
+    install::LockRefusal refusal;
+    const install::EnvironmentLock lock = install::LockEnvironment(
+        session.environment, static_cast<unsigned>(waitSeconds) * 1000u, &refusal);
     if (!lock) {
-        Fail(session, install::kEnvironmentBusyMessage);
+        Fail(session, install::EnvironmentBusyMessage(refusal));
         return session.Status();
     }
     const std::string unsettled =

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,17 +25,37 @@ std::string EnvironmentLockPath(std::string_view startFolder);
 // throughout may run changes that take it themselves).
 using EnvironmentLock = std::shared_ptr<const platform::files::FileLock>;
 
+// Who holds a lock, as the holder wrote it into the lock file.
+struct LockHolder {
+    std::string program;  // its executable's file name
+    int processId = 0;
+};
+
+// Why a lock was not taken.
+struct LockRefusal {
+    bool cannotBeMade = false;  // the lock file could not be made or opened
+    std::string lockPath;
+    std::optional<LockHolder> holder;  // of a held lock, when the holder said
+};
+
 // Takes the lock of the file `lockPath`, waiting up to `waitMilliseconds`
-// while another program holds it; empty when it stayed held (or the lock
-// file cannot be made).
-EnvironmentLock LockFile(std::string_view lockPath, unsigned waitMilliseconds);
+// while another program holds it, and writes this program's name and
+// process id into it; empty when it stayed held or the lock file cannot be
+// made (`refusal`, when given, says which, and who holds it).
+EnvironmentLock LockFile(std::string_view lockPath, unsigned waitMilliseconds,
+                         LockRefusal* refusal = nullptr);
 
 // Takes the lock of the environment whose start folder is `startFolder`, as
 // LockFile does.
-EnvironmentLock LockEnvironment(std::string_view startFolder, unsigned waitMilliseconds);
-inline EnvironmentLock LockEnvironment(const env::EnvEntry& environment,
-                                       unsigned waitMilliseconds) {
-    return LockEnvironment(environment.spath, waitMilliseconds);
+EnvironmentLock LockEnvironment(std::string_view startFolder, unsigned waitMilliseconds,
+                                LockRefusal* refusal = nullptr);
+inline EnvironmentLock LockEnvironment(const env::EnvEntry& environment, unsigned waitMilliseconds,
+                                       LockRefusal* refusal = nullptr) {
+    return LockEnvironment(environment.spath, waitMilliseconds, refusal);
 }
+
+// What the user is told when an environment's lock was refused: who holds
+// it, or that the lock file cannot be made there.
+std::string EnvironmentBusyMessage(const LockRefusal& refusal);
 
 }  // namespace install

@@ -85,7 +85,9 @@ class Installation {
 
     // Ends an install whose second half cannot run: another program holds
     // the environment.
-    InstallOutcome Busy() { return Stop(std::string(kEnvironmentBusyMessage)); }
+    InstallOutcome Busy(const LockRefusal& refusal) {
+        return Stop(EnvironmentBusyMessage(refusal));
+    }
 
   private:
     // ---- unpack and register -----------------------------------------------
@@ -208,9 +210,10 @@ std::atomic<std::int32_t>& InstallCancelRequested() {
 InstallOutcome InstallWorker(const catalog::PluginRecord& record, const env::EnvEntry& environment,
                              InstallReporter& reporter, ArchiveSource& source,
                              const std::atomic<std::int32_t>& cancelRequested) {
-    const EnvironmentLock lock = LockEnvironment(environment, 0);
+    LockRefusal refusal;
+    const EnvironmentLock lock = LockEnvironment(environment, 0, &refusal);
     if (!lock) {
-        reporter.ShowMessage(std::string(kEnvironmentBusyMessage));
+        reporter.ShowMessage(EnvironmentBusyMessage(refusal));
         return InstallOutcome::Stopped;
     }
     return Installation(record, environment, reporter, source, cancelRequested).Run();
@@ -235,8 +238,9 @@ void StagedInstall::Download() {
 InstallOutcome StagedInstall::Finish() {
     Download();
     if (downloadEnd_) return *downloadEnd_;
-    const EnvironmentLock lock = LockEnvironment(environment_, 0);
-    if (!lock) return installation_->Busy();
+    LockRefusal refusal;
+    const EnvironmentLock lock = LockEnvironment(environment_, 0, &refusal);
+    if (!lock) return installation_->Busy(refusal);
     return installation_->Complete();
 }
 

@@ -30,7 +30,7 @@ std::atomic<std::int32_t>& InstallCancelRequested();
 // files as they were, and leaves no folder behind where there was none; one
 // cut off by a crash is finished or undone by the next run. The install
 // dialog runs it on a thread of its own; it holds the environment's lock
-// (LockEnvironment) throughout, and stops with kEnvironmentBusyMessage when
+// (LockEnvironment) throughout, and stops with EnvironmentBusyMessage when
 // another program holds it; every report goes to `reporter`
 // before the call returns. The download file never outlives the call.
 InstallOutcome InstallWorker(
@@ -61,7 +61,7 @@ class StagedInstall {
     // The rest, after Download has returned (it runs first when it has not
     // run): unpacks and registers, or ends as the download did. Another
     // program holding the environment's lock stops it with
-    // kEnvironmentBusyMessage.
+    // EnvironmentBusyMessage.
     InstallOutcome Finish();
 
   private:

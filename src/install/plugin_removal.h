@@ -1,8 +1,10 @@
 #pragma once
 
 #include <string>
+
 #include <string_view>
 #include <vector>
+#include "install/environment_lock.h"
 
 namespace install {
 
@@ -18,7 +20,8 @@ enum class RemovalOutcome {
 
 struct RemovalResult {
     RemovalOutcome outcome = RemovalOutcome::Removed;
-    std::string path;  // the registration file or the plug-in folder that refused
+    std::string path;         // the registration file or the plug-in folder that refused
+    LockRefusal lockRefusal;  // EnvironmentBusy: who holds the environment
 };
 
 // Removes the first block `name` of the registration files and the plug-in's

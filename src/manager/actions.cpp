@@ -45,8 +45,10 @@ std::string DeletableInstallFolder(std::string_view pluginFolder,
 
 install::RemovalResult DeletePlugin(std::string_view startDirectory, std::string_view pluginFolder,
                                     std::string_view name, const catalog::PluginRecord& record) {
-    const install::EnvironmentLock lock = install::LockEnvironment(startDirectory, 0);
-    if (!lock) return {install::RemovalOutcome::EnvironmentBusy, std::string(startDirectory)};
+    install::LockRefusal refusal;
+    const install::EnvironmentLock lock = install::LockEnvironment(startDirectory, 0, &refusal);
+    if (!lock)
+        return {install::RemovalOutcome::EnvironmentBusy, std::string(startDirectory), refusal};
     const bool folderKnown = !DeletableInstallFolder(pluginFolder, record).empty();
     return install::RemovePlugin(
         folderKnown ? install::GroupFolder(pluginFolder, record.qun_name) : std::string(),
@@ -63,7 +65,7 @@ std::string DeleteFailureMessage(const install::RemovalResult& result) {
             return "插件文件夹“" + result.path +
                    "”无法删除，插件未删除。\r\n请关闭正在使用该插件的程序后重试。";
         case RemovalOutcome::EnvironmentBusy:
-            return std::string(install::kEnvironmentBusyMessage);
+            return install::EnvironmentBusyMessage(result.lockRefusal);
         case RemovalOutcome::Unfinished:
             return "插件文件夹“" + result.path +
                    "”的删除未能完成，已做的更改现在无法撤销（可能有文件正被其他程序使用），"

@@ -5,6 +5,8 @@
 #include "install/worker_fixture.h"
 #include "manager/actions.h"
 #include "platform/file_lock.h"
+#include "platform/process_snapshot.h"
+#include "testsupport/named_process.h"
 
 namespace installtest {
 namespace {
@@ -29,6 +31,35 @@ TEST_F(HeldEnvironment, TheWorkerStopsWithAMessageAndChangesNothing) {
     EXPECT_EQ(ReadHostFile(work / "start/qvxreg.dat"), "");
     other.Release();
     EXPECT_EQ(RunWorker(), InstallOutcome::Installed) << Dump();
+}
+
+// The holder writes who it is into the lock file; a refused program names it.
+TEST_F(HeldEnvironment, TheMessageNamesTheHolder) {
+    const testsupport::NamedProcess holder(work.path(), "qvxctl.exe");
+    HoldElsewhere();
+    ASSERT_TRUE(other.WriteContent(std::to_string(holder.id()) + " qvxctl.exe"));
+    EXPECT_EQ(RunWorker(), InstallOutcome::Stopped);
+    EXPECT_EQ(recorder.Calls().back().text, "另一个程序（qvxctl.exe，进程号 " +
+                                                std::to_string(holder.id()) +
+                                                "）正在修改该环境，请稍后再试。");
+    other.Release();
+
+    const install::EnvironmentLock mine = install::LockEnvironment(environment, 0);
+    ASSERT_TRUE(mine);
+    const platform::processes::ProcessEntry self = platform::processes::CurrentProcess();
+    EXPECT_EQ(ReadHostFile(work / "start/~qvx.lock"),
+              std::to_string(self.id) + " " + self.executableName);
+}
+
+// A lock file that cannot be made is no busy environment: the message says so.
+TEST_F(HeldEnvironment, ALockFileThatCannotBeMadeIsToldApart) {
+    install::LockRefusal refusal;
+    EXPECT_FALSE(install::LockEnvironment(environment.spath + "missing\\", 0, &refusal));
+    EXPECT_TRUE(refusal.cannotBeMade);
+    EXPECT_NE(install::EnvironmentBusyMessage(refusal).find("无法建立锁文件"), std::string::npos);
+    HoldElsewhere();
+    EXPECT_FALSE(install::LockEnvironment(environment, 0, &refusal));
+    EXPECT_FALSE(refusal.cannotBeMade);
 }
 
 TEST_F(HeldEnvironment, ThisProgramTakesItsOwnLockAgain) {
