@@ -110,19 +110,18 @@ TEST_F(PickerTest, FolderChooserReturnsTheChosenFolder) {
 }
 
 // The edit field a chooser shows (it may not be on the screen yet), or nullptr.
+BOOL CALLBACK FindShownEdit(HWND child, LPARAM found) {
+    wchar_t name[16] = L"";
+    GetClassNameW(child, name, 16);
+    const bool shown = (GetWindowLongW(child, GWL_STYLE) & WS_VISIBLE) != 0;
+    if (lstrcmpiW(name, L"Edit") != 0 || !shown) return TRUE;
+    *reinterpret_cast<HWND*>(found) = child;
+    return FALSE;
+}
+
 HWND PathField(HWND dialog) {
     HWND found = nullptr;
-    EnumChildWindows(
-        dialog,
-        [](HWND child, LPARAM out) {
-            wchar_t name[16] = L"";
-            GetClassNameW(child, name, 16);
-            const bool shown = (GetWindowLongW(child, GWL_STYLE) & WS_VISIBLE) != 0;
-            if (lstrcmpiW(name, L"Edit") != 0 || !shown) return TRUE;
-            *reinterpret_cast<HWND*>(out) = child;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&found));
+    EnumChildWindows(dialog, FindShownEdit, reinterpret_cast<LPARAM>(&found));
     return found;
 }
 
