@@ -45,7 +45,7 @@ bool WriteConfigProNaming(std::string_view configPro, std::string_view target) {
     for (std::size_t i = 0; i < file->lines.size(); ++i) text.KeepLine(i);
     text.AddText(kCommentLine);
     text.AddText("protkdat " + std::string(target));
-    return text.WriteTo(configPro);
+    return text.WriteTo(configPro).ok();
 }
 
 void ReportWriteFailure(std::string_view path) {

@@ -165,7 +165,7 @@ std::optional<MirrorIndex> LoadMirrorIndex(std::string_view folder) {
 }
 
 bool SaveMirrorIndex(std::string_view folder, const MirrorIndex& index) {
-    return platform::files::ReplaceFile(MirrorIndexPath(folder), WriteMirrorIndexText(index));
+    return platform::files::ReplaceFile(MirrorIndexPath(folder), WriteMirrorIndexText(index)).ok();
 }
 
 const MirrorCatalogue* FindMirrorCatalogue(const MirrorIndex& index, int bit,

@@ -106,8 +106,13 @@ void UpgradePlugins(Session& session) {
 void SetPluginsEnabled(Session& session, bool enabled) {
     if (!registration::CheckRegistrationSetup(session.environment.spath)) return;
     for (const std::string& name : session.invocation.operands) {
-        if (!manager::SetPluginEnabled(session.environment.spath, name, enabled)) {
-            Fail(session, NotRegisteredMessage(name));
+        const manager::EnableResult result =
+            manager::SetPluginEnabled(session.environment.spath, name, enabled);
+        if (!result.done()) {
+            if (result.outcome == manager::EnableResult::Outcome::NotRegistered)
+                Fail(session, NotRegisteredMessage(name));
+            else
+                Fail(session, manager::EnableFailureMessage(result));
             Report(session, name, std::string(), false);
             continue;
         }

@@ -112,7 +112,7 @@ std::vector<EnvEntry> EnvStore::Load() {
 bool EnvStore::Save(const std::vector<EnvEntry>& entries) {
     Json::Value array(Json::arrayValue);
     for (const EnvEntry& entry : entries) array.append(EntryToJson(entry));
-    return platform::files::ReplaceFile(Path(), DecodeWriterEscapes(array.toStyledString()));
+    return platform::files::ReplaceFile(Path(), DecodeWriterEscapes(array.toStyledString())).ok();
 }
 
 std::size_t CurrentEnvironmentIndex(const std::vector<EnvEntry>& entries) {

@@ -193,9 +193,10 @@ std::optional<ChangeJournal> ParseJournal(std::string_view text) {
     return journal;
 }
 
-bool WriteJournal(const std::string& path, const ChangeJournal& journal) {
+platform::files::Status WriteJournal(const std::string& path, const ChangeJournal& journal) {
     std::string text;
-    return FormatJournal(journal, text) && platform::files::ReplaceFile(path, text);
+    if (!FormatJournal(journal, text)) return {platform::files::FailureKind::Other, 0, path};
+    return platform::files::ReplaceFile(path, text);
 }
 
 std::optional<ChangeJournal> ReadJournal(const std::string& path) {

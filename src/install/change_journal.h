@@ -2,8 +2,10 @@
 
 #include <optional>
 #include <string>
+
 #include <string_view>
 #include <vector>
+#include "platform/file_status.h"
 
 // The record on disk of one change to a plug-in's folder, kept in its group
 // folder while the change runs, so that a change cut off by a crash or a power
@@ -84,7 +86,7 @@ std::optional<int> FreeChangeNumber(std::string_view groupFolder);
 bool FormatJournal(const ChangeJournal& journal, std::string& text);
 std::optional<ChangeJournal> ParseJournal(std::string_view text);
 
-bool WriteJournal(const std::string& path, const ChangeJournal& journal);
+platform::files::Status WriteJournal(const std::string& path, const ChangeJournal& journal);
 std::optional<ChangeJournal> ReadJournal(const std::string& path);
 
 }  // namespace install

@@ -30,7 +30,7 @@ bool RestoreRegistration(const ChangeJournal& journal, const ChangeNames& names)
     const auto before = files::ReadFile(names.registrationCopy);
     if (!before) return false;
     if (files::ReadFile(journal.registration) == before) return true;
-    const bool restored = files::ReplaceFile(journal.registration, *before);
+    const bool restored = files::ReplaceFile(journal.registration, *before).ok();
     if (restored) ChangeStepTaken();
     return restored;
 }

@@ -23,6 +23,11 @@ bool Refused(const std::string& path) {
     return refuse && refuse(path);
 }
 
+// What a refused entry answers: the file another program keeps open.
+platform::files::Status RefusalOf(const std::string& path) {
+    return {platform::files::FailureKind::InUse, 0, support::WithoutTrailingSeparator(path)};
+}
+
 }  // namespace
 
 void ChangeStepTaken() {
@@ -34,13 +39,14 @@ void ChangeStepTaken() {
     if (observer) observer();
 }
 
-bool MoveEntry(const std::string& from, const std::string& to) {
+platform::files::Status MoveEntry(const std::string& from, const std::string& to) {
     using support::WithoutTrailingSeparator;
-    if (Refused(from)) return false;
-    if (!platform::files::Rename(WithoutTrailingSeparator(from), WithoutTrailingSeparator(to)))
-        return false;
+    if (Refused(from)) return RefusalOf(from);
+    platform::files::Status moved =
+        platform::files::Rename(WithoutTrailingSeparator(from), WithoutTrailingSeparator(to));
+    if (!moved) return moved;
     ChangeStepTaken();
-    return true;
+    return {};
 }
 
 bool RemoveEntry(const std::string& path) {
@@ -56,16 +62,17 @@ bool RemoveEntry(const std::string& path) {
     return !files::Exists(path);
 }
 
-bool SyncFolderTree(const std::string& folder) {
+platform::files::Status SyncFolderTree(const std::string& folder) {
     namespace files = platform::files;
     const std::string path = support::WithoutTrailingSeparator(folder);
     const auto entries = files::ListDirectory(path);
-    if (!entries) return false;
+    if (!entries) return files::LastSystemFailure(path);
     for (const files::DirectoryEntry& entry : *entries) {
         const std::string inside = path + "\\" + entry.name;
         if (entry.attributes.link) continue;
-        if (!(entry.attributes.directory ? SyncFolderTree(inside) : files::SyncFile(inside)))
-            return false;
+        files::Status synced =
+            entry.attributes.directory ? SyncFolderTree(inside) : files::SyncFile(inside);
+        if (!synced) return synced;
     }
     return files::SyncFolder(path);
 }

@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/file_status.h"
+
 // Tests stop a change after any of its steps (a journal written, an entry
 // renamed or removed, a registration file written) to show that the next run
 // brings the plug-in back whole from there.
@@ -12,15 +14,15 @@ namespace install {
 void ChangeStepTaken();
 
 // The steps on disk that changes are made of, each counted once done.
-// Renames a file or folder (paths may end with a backslash); false when it
-// could not be renamed.
-bool MoveEntry(const std::string& from, const std::string& to);
+// Renames a file or folder (paths may end with a backslash); the failure
+// when it could not be renamed.
+platform::files::Status MoveEntry(const std::string& from, const std::string& to);
 // Removes a file, a link or a folder with everything in it; true when it is gone.
 bool RemoveEntry(const std::string& path);
 // Puts a folder with everything in it on the disk itself: each file's bytes,
-// each folder's entries (links are not followed); false when the system
-// could not.
-bool SyncFolderTree(const std::string& folder);
+// each folder's entries (links are not followed); the failure when the
+// system could not.
+platform::files::Status SyncFolderTree(const std::string& folder);
 
 // Tests: `observer` runs after every step of every change; an empty one
 // removes it.

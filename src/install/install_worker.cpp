@@ -16,6 +16,7 @@
 #include "registration/config_pro.h"
 #include "registration/registration_file.h"
 #include "support/delete_file.h"
+#include "support/failure_text.h"
 #include "support/module_folder.h"
 #include "support/temp_file_name.h"
 
@@ -136,9 +137,10 @@ class Installation {
             case PluginFolderUpdate::Result::FolderRefused:
                 return FolderRefused();
             case PluginFolderUpdate::Result::RegistrationFailed:
-                return Abort("插件已解压，但注册文件设置失败，插件未能注册。");
+                return Abort(support::WithCause("插件已解压，但注册文件设置失败，插件未能注册。",
+                                                update_.Cause()));
             case PluginFolderUpdate::Result::Unsettled:
-                return Abort(UndoUnfinishedMessage(record_));
+                return Abort(support::WithCause(UndoUnfinishedMessage(record_), update_.Cause()));
         }
         Log("\r\n注册文件设置完毕");
         Show("100%", "该插件安装完毕", std::nullopt);
@@ -170,9 +172,10 @@ class Installation {
     // The old files are untouched only when putting back is verified.
     InstallOutcome FolderRefused() {
         DeleteDownload(downloadFile_);
-        reporter_.ShowMessage(update_.Undo() ? kFolderRefused
-                                             : std::string(kFolderRefusedUnsettled) + "\r\n" +
-                                                   UndoUnfinishedMessage(record_));
+        const std::string message = update_.Undo() ? kFolderRefused
+                                                   : std::string(kFolderRefusedUnsettled) + "\r\n" +
+                                                         UndoUnfinishedMessage(record_);
+        reporter_.ShowMessage(support::WithCause(message, update_.Cause()));
         return InstallOutcome::Aborted;
     }
 

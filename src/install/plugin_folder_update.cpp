@@ -23,12 +23,18 @@ bool IsPlainFolder(std::string_view path) {
 }
 
 // A folder and the missing folders above it.
-bool CreateFolderPath(std::string_view folder) {
+files::Status CreateFolderPath(std::string_view folder) {
     const std::string path = WithoutTrailingSeparator(folder);
-    if (path.empty() || files::IsDirectory(path)) return true;
+    if (path.empty() || files::IsDirectory(path)) return {};
     const std::string_view parent = support::FolderPart(path);
-    if (!parent.empty() && !CreateFolderPath(parent)) return false;
+    if (!parent.empty())
+        if (files::Status created = CreateFolderPath(parent); !created) return created;
     return files::CreateDirectory(path);
+}
+
+// What refused a folder change that is no file's failure: the folder.
+files::Status FolderRefusal(const std::string& folder) {
+    return {files::FailureKind::Other, 0, WithoutTrailingSeparator(folder)};
 }
 
 // Collects the entries of `oldFolder` that `newFolder` does not hold (paths
@@ -66,65 +72,78 @@ PluginFolderUpdate::~PluginFolderUpdate() { Undo(); }
 
 PluginFolderUpdate::Preparation PluginFolderUpdate::Prepare() {
     if (!SettleBeforeChange(groupFolder_, pluginFolder_)) return Preparation::Unsettled;
-    const auto number = CreateFolders() ? FreeChangeNumber(groupFolder_) : std::nullopt;
+    cause_ = CreateFolders();
+    const auto number = cause_ ? FreeChangeNumber(groupFolder_) : std::nullopt;
     if (!number) {
+        if (cause_) cause_ = FolderRefusal(groupFolder_);
         Undo();
         return Preparation::FolderRefused;
     }
     number_ = *number;
     names_ = NamesOfChange(groupFolder_, number_);
-    return StartJournal() ? Preparation::Ready : Preparation::FolderRefused;
+    cause_ = StartJournal();
+    return cause_ ? Preparation::Ready : Preparation::FolderRefused;
 }
 
-bool PluginFolderUpdate::CreateFolders() {
+files::Status PluginFolderUpdate::CreateFolders() {
     // Known from the first journal on: the next run must tell the old folder
     // from a new one that took its place.
     journal_.hadPlugin = files::Exists(pluginFolder_);
     journal_.createdRoot = !files::IsDirectory(rootFolder_);
     journal_.createdGroup = !files::IsDirectory(groupFolder_);
-    return CreateFolderPath(rootFolder_) && CreateFolderPath(groupFolder_);
+    if (Status created = CreateFolderPath(rootFolder_); !created) return created;
+    return CreateFolderPath(groupFolder_);
 }
 
-bool PluginFolderUpdate::StartJournal() {
+files::Status PluginFolderUpdate::StartJournal() {
     active_.emplace(names_.journal);
-    if (!SyncCreatedFolders() || !WriteJournal(names_.journal, journal_)) {
+    Status started = SyncCreatedFolders();
+    if (started) started = WriteJournal(names_.journal, journal_);
+    if (!started) {
         Undo();
-        return false;
+        return started;
     }
     ChangeStepTaken();
-    return true;
+    return {};
 }
 
 PluginFolderUpdate::Result PluginFolderUpdate::Install(
     std::string_view block, std::string_view name,
     const std::vector<std::string>& registrationFiles) {
-    if (!active_ || !IsPlainFolder(names_.staging)) return Refuse(Result::FolderRefused);
+    if (!active_ || !IsPlainFolder(names_.staging))
+        return Refuse(Result::FolderRefused, FolderRefusal(names_.staging));
     const auto existing = files::GetAttributes(pluginFolder_);
     if (existing.has_value() != journal_.hadPlugin || (existing && !existing->directory))
-        return Refuse(Result::FolderRefused);
+        return Refuse(Result::FolderRefused, FolderRefusal(pluginFolder_));
     if (journal_.hadPlugin && !CollectKept(pluginFolder_, names_.staging, {}, journal_.keptEntries))
-        return Refuse(Result::FolderRefused);
-    if (!PrepareRegistration(name, registrationFiles)) return Refuse(Result::RegistrationFailed);
+        return Refuse(Result::FolderRefused, FolderRefusal(pluginFolder_));
+    if (Status prepared = PrepareRegistration(name, registrationFiles); !prepared)
+        return Refuse(Result::RegistrationFailed, prepared);
     // What was unpacked is on the disk before it takes the old folder's place.
-    if (!SyncFolderTree(names_.staging)) return Refuse(Result::FolderRefused);
-    if (!WriteJournal(names_.journal, journal_)) return Refuse(Result::FolderRefused);
+    if (Status synced = SyncFolderTree(names_.staging); !synced)
+        return Refuse(Result::FolderRefused, synced);
+    if (Status written = WriteJournal(names_.journal, journal_); !written)
+        return Refuse(Result::FolderRefused, written);
     ChangeStepTaken();
-    if (!MoveKeptEntries() || !SwapFolders()) return Refuse(Result::FolderRefused);
-    if (!RF::ReplaceBlock(journal_.registration, name, block, true))
-        return Refuse(Result::RegistrationFailed);
+    Status moved = MoveKeptEntries();
+    if (moved) moved = SwapFolders();
+    if (!moved) return Refuse(Result::FolderRefused, moved);
+    if (Status registered = RF::ReplaceBlock(journal_.registration, name, block, true); !registered)
+        return Refuse(Result::RegistrationFailed, registered);
     ChangeStepTaken();
     // The commit: from here on the next run finishes the change instead of
     // undoing it, so what it relies on is on the disk first.
-    if (!SyncMovedEntries()) return Refuse(Result::FolderRefused);
+    if (Status synced = SyncMovedEntries(); !synced) return Refuse(Result::FolderRefused, synced);
     journal_.state = ChangeJournal::State::Committed;
-    if (!WriteJournal(names_.journal, journal_)) {
+    if (Status committed = WriteJournal(names_.journal, journal_); !committed) {
         journal_.state = ChangeJournal::State::Prepared;
-        return Refuse(Result::RegistrationFailed);
+        return Refuse(Result::RegistrationFailed, committed);
     }
     ChangeStepTaken();
     SettleChange(groupFolder_, number_, journal_);
     active_.reset();
     journal_.createdGroup = journal_.createdRoot = false;
+    cause_ = {};
     return Result::Installed;
 }
 
@@ -142,58 +161,65 @@ bool PluginFolderUpdate::Undo() {
     return settled;
 }
 
-PluginFolderUpdate::Result PluginFolderUpdate::Refuse(Result result) {
+PluginFolderUpdate::Result PluginFolderUpdate::Refuse(Result result, Status cause) {
+    cause_ = std::move(cause);
     return Undo() ? result : Result::Unsettled;
 }
 
 // Notes which registration file the block goes to, once a copy of it is kept.
-bool PluginFolderUpdate::PrepareRegistration(std::string_view name,
-                                             const std::vector<std::string>& registrationFiles) {
+files::Status PluginFolderUpdate::PrepareRegistration(
+    std::string_view name, const std::vector<std::string>& registrationFiles) {
     const std::string target = RF::UpsertTarget(name, registrationFiles);
-    if (target.empty()) return false;
+    if (target.empty()) return {files::FailureKind::NotFound, 0, {}};
     const bool existed = files::Exists(target);
     if (existed) {
         const auto before = files::ReadFile(target);
-        if (!before || !files::ReplaceFile(names_.registrationCopy, *before)) return false;
+        if (!before) return files::LastSystemFailure(target);
+        if (Status kept = files::ReplaceFile(names_.registrationCopy, *before); !kept) return kept;
         ChangeStepTaken();
     }
     journal_.registration = target;
     journal_.registrationExisted = existed;
-    return true;
+    return {};
 }
 
-bool PluginFolderUpdate::MoveKeptEntries() {
+files::Status PluginFolderUpdate::MoveKeptEntries() {
     for (const std::string& kept : journal_.keptEntries) {
-        if (!MoveEntry(pluginFolder_ + kept, names_.staging + kept)) return false;
+        if (Status moved = MoveEntry(pluginFolder_ + kept, names_.staging + kept); !moved)
+            return moved;
     }
-    return true;
+    return {};
 }
 
 // The folders this change made hold its journal: their own entries are on
 // the disk before the journal is written into them.
-bool PluginFolderUpdate::SyncCreatedFolders() const {
+files::Status PluginFolderUpdate::SyncCreatedFolders() const {
     const std::string root = WithoutTrailingSeparator(rootFolder_);
-    if (journal_.createdRoot && !files::SyncFolder(support::FolderPart(root))) return false;
-    return !journal_.createdGroup || files::SyncFolder(root);
+    if (journal_.createdRoot)
+        if (Status synced = files::SyncFolder(support::FolderPart(root)); !synced) return synced;
+    if (!journal_.createdGroup) return {};
+    return files::SyncFolder(root);
 }
 
 // The renames of the change: the plug-in's folder and the new one in the
 // group folder, each kept entry from the old folder (now the backup) into
 // the new one (now the plug-in's).
-bool PluginFolderUpdate::SyncMovedEntries() const {
-    if (!files::SyncFolder(WithoutTrailingSeparator(groupFolder_))) return false;
+files::Status PluginFolderUpdate::SyncMovedEntries() const {
+    if (Status synced = files::SyncFolder(WithoutTrailingSeparator(groupFolder_)); !synced)
+        return synced;
     for (const std::string& kept : journal_.keptEntries) {
         const std::string relative(support::FolderPart(kept));
-        if (!files::SyncFolder(WithoutTrailingSeparator(pluginFolder_ + relative)) ||
-            (journal_.hadPlugin &&
-             !files::SyncFolder(WithoutTrailingSeparator(names_.backup + relative))))
-            return false;
+        Status synced = files::SyncFolder(WithoutTrailingSeparator(pluginFolder_ + relative));
+        if (synced && journal_.hadPlugin)
+            synced = files::SyncFolder(WithoutTrailingSeparator(names_.backup + relative));
+        if (!synced) return synced;
     }
-    return true;
+    return {};
 }
 
-bool PluginFolderUpdate::SwapFolders() {
-    if (journal_.hadPlugin && !MoveEntry(pluginFolder_, names_.backup)) return false;
+files::Status PluginFolderUpdate::SwapFolders() {
+    if (journal_.hadPlugin)
+        if (Status moved = MoveEntry(pluginFolder_, names_.backup); !moved) return moved;
     return MoveEntry(names_.staging, pluginFolder_);
 }
 

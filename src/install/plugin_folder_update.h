@@ -64,16 +64,22 @@ class PluginFolderUpdate {
     // finish now (the journal stays for the next run).
     bool Undo();
 
+    // Why Prepare or Install refused: the file or folder and the system's
+    // cause (success when nothing failed, or the refusal was no file's).
+    const platform::files::Status& Cause() const { return cause_; }
+
   private:
-    bool CreateFolders();
-    bool StartJournal();
-    Result Refuse(Result result);
-    bool PrepareRegistration(std::string_view name,
-                             const std::vector<std::string>& registrationFiles);
-    bool MoveKeptEntries();
-    bool SwapFolders();
-    bool SyncCreatedFolders() const;
-    bool SyncMovedEntries() const;
+    using Status = platform::files::Status;
+
+    Status CreateFolders();
+    Status StartJournal();
+    Result Refuse(Result result, Status cause);
+    Status PrepareRegistration(std::string_view name,
+                               const std::vector<std::string>& registrationFiles);
+    Status MoveKeptEntries();
+    Status SwapFolders();
+    Status SyncCreatedFolders() const;
+    Status SyncMovedEntries() const;
 
     std::string rootFolder_;    // the environment's plug-in folder, with its final backslash
     std::string groupFolder_;   // with its final backslash
@@ -82,6 +88,7 @@ class PluginFolderUpdate {
     ChangeNames names_;
     ChangeJournal journal_;
     std::optional<ActiveChange> active_;  // from the first journal to the end
+    Status cause_;
 };
 
 }  // namespace install

@@ -15,13 +15,13 @@ namespace {
 namespace files = platform::files;
 namespace RF = registration::RegistrationFile;
 
-RemovalResult Failure(RemovalOutcome outcome, std::string path) {
-    return {outcome, std::move(path)};
+RemovalResult Failure(RemovalOutcome outcome, std::string path, files::Status cause = {}) {
+    return {outcome, std::move(path), {}, std::move(cause)};
 }
 
 RemovalResult RemoveBlockOnly(const std::string& holder, std::string_view name) {
-    if (!RF::RemoveBlock(holder, name))
-        return Failure(RemovalOutcome::RegistrationUnwritable, holder);
+    if (files::Status removed = RF::RemoveBlock(holder, name); !removed)
+        return Failure(RemovalOutcome::RegistrationUnwritable, holder, removed);
     return {};
 }
 
@@ -50,20 +50,23 @@ class Removal {
         number_ = *number;
         const ChangeNames names = NamesOfChange(groupFolder_, number_);
         const ActiveChange active(names.journal);
-        if (!Start(names))
-            return Undone(RemovalOutcome::RegistrationUnwritable, journal_.registration);
-        if (!RF::RemoveBlock(journal_.registration, name))
-            return Undone(RemovalOutcome::RegistrationUnwritable, journal_.registration);
+        if (files::Status started = Start(names); !started)
+            return Undone(RemovalOutcome::RegistrationUnwritable, journal_.registration, started);
+        if (files::Status removed = RF::RemoveBlock(journal_.registration, name); !removed)
+            return Undone(RemovalOutcome::RegistrationUnwritable, journal_.registration, removed);
         ChangeStepTaken();
-        if (!MoveAway(names.backup)) return Undone(RemovalOutcome::FolderInUse, pluginFolder_);
+        if (files::Status moved = MoveAway(names.backup); !moved)
+            return Undone(RemovalOutcome::FolderInUse, pluginFolder_, moved);
         // The commit: from here on the next run finishes the delete, so the
         // folder's move is on the disk first.
-        if (!files::SyncFolder(support::WithoutTrailingSeparator(groupFolder_)))
-            return Undone(RemovalOutcome::FolderInUse, pluginFolder_);
+        if (files::Status synced =
+                files::SyncFolder(support::WithoutTrailingSeparator(groupFolder_));
+            !synced)
+            return Undone(RemovalOutcome::FolderInUse, pluginFolder_, synced);
         journal_.state = ChangeJournal::State::Committed;
-        if (!WriteJournal(names.journal, journal_)) {
+        if (files::Status committed = WriteJournal(names.journal, journal_); !committed) {
             journal_.state = ChangeJournal::State::Prepared;
-            return Undone(RemovalOutcome::FolderInUse, pluginFolder_);
+            return Undone(RemovalOutcome::FolderInUse, pluginFolder_, committed);
         }
         ChangeStepTaken();
         SettleChange(groupFolder_, number_, journal_);
@@ -72,17 +75,19 @@ class Removal {
 
   private:
     // A copy of the registration file, then the journal.
-    bool Start(const ChangeNames& names) {
+    files::Status Start(const ChangeNames& names) {
         const auto before = files::ReadFile(journal_.registration);
-        if (!before || !files::ReplaceFile(names.registrationCopy, *before)) return false;
+        if (!before) return files::LastSystemFailure(journal_.registration);
+        if (files::Status kept = files::ReplaceFile(names.registrationCopy, *before); !kept)
+            return kept;
         ChangeStepTaken();
-        if (!WriteJournal(names.journal, journal_)) return false;
+        if (files::Status written = WriteJournal(names.journal, journal_); !written) return written;
         started_ = true;
         ChangeStepTaken();
-        return true;
+        return {};
     }
 
-    bool MoveAway(const std::string& backup) {
+    files::Status MoveAway(const std::string& backup) {
         const auto attributes = files::GetAttributes(pluginFolder_);
         if (attributes && attributes->readOnly && !attributes->link)
             files::SetReadOnly(pluginFolder_, false);
@@ -91,16 +96,16 @@ class Removal {
 
     // What refused, once everything is put back (verified); Unfinished
     // when that could not finish now.
-    RemovalResult Undone(RemovalOutcome outcome, const std::string& path) {
+    RemovalResult Undone(RemovalOutcome outcome, const std::string& path, files::Status cause) {
         journal_.state = ChangeJournal::State::Prepared;
         if (!started_) {
             // Nothing was touched yet but perhaps the copy of the registration file.
             RemoveEntry(NamesOfChange(groupFolder_, number_).registrationCopy);
-            return Failure(outcome, path);
+            return Failure(outcome, path, std::move(cause));
         }
         if (!SettleChange(groupFolder_, number_, journal_))
-            return Failure(RemovalOutcome::Unfinished, pluginFolder_);
-        return Failure(outcome, path);
+            return Failure(RemovalOutcome::Unfinished, pluginFolder_, std::move(cause));
+        return Failure(outcome, path, std::move(cause));
     }
 
     std::string groupFolder_;

@@ -1,10 +1,11 @@
 #pragma once
 
 #include <string>
-
 #include <string_view>
 #include <vector>
+
 #include "install/environment_lock.h"
+#include "platform/file_status.h"
 
 namespace install {
 
@@ -20,8 +21,9 @@ enum class RemovalOutcome {
 
 struct RemovalResult {
     RemovalOutcome outcome = RemovalOutcome::Removed;
-    std::string path;         // the registration file or the plug-in folder that refused
-    LockRefusal lockRefusal;  // EnvironmentBusy: who holds the environment
+    std::string path;               // the registration file or the plug-in folder that refused
+    LockRefusal lockRefusal;        // EnvironmentBusy: who holds the environment
+    platform::files::Status cause;  // the system's cause, where a file refused
 };
 
 // Removes the first block `name` of the registration files and the plug-in's

@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "registration/config_pro.h"
 #include "registration/registration_file.h"
+#include "support/failure_text.h"
 
 namespace manager {
 namespace {
@@ -23,11 +24,37 @@ bool IsUsableFolderName(std::string_view name) {
 
 }  // namespace
 
-bool SetPluginEnabled(std::string_view startDirectory, std::string_view name, bool enabled) {
-    const install::EnvironmentLock lock = install::LockEnvironment(startDirectory, 0);
-    if (!lock) return false;
-    return registration::RegistrationFile::SetValueInFiles(
+EnableResult SetPluginEnabled(std::string_view startDirectory, std::string_view name,
+                              bool enabled) {
+    using Outcome = EnableResult::Outcome;
+    EnableResult result;
+    const install::EnvironmentLock lock =
+        install::LockEnvironment(startDirectory, 0, &result.lockRefusal);
+    if (!lock) {
+        result.outcome = Outcome::EnvironmentBusy;
+        return result;
+    }
+    result.cause = registration::RegistrationFile::SetValueInFiles(
         RegistrationFiles(startDirectory), name, "DELAY_START ", enabled ? "FALSE" : "TRUE");
+    if (!result.cause)
+        result.outcome = registration::RegistrationFile::IsNoBlock(result.cause)
+                             ? Outcome::NotRegistered
+                             : Outcome::RegistrationUnwritable;
+    return result;
+}
+
+std::string EnableFailureMessage(const EnableResult& result) {
+    switch (result.outcome) {
+        case EnableResult::Outcome::RegistrationUnwritable:
+            return support::WithCause(
+                "注册文件“" + result.cause.path() + "”无法写入，插件状态未改变。", result.cause);
+        case EnableResult::Outcome::EnvironmentBusy:
+            return install::EnvironmentBusyMessage(result.lockRefusal);
+        case EnableResult::Outcome::Done:
+        case EnableResult::Outcome::NotRegistered:
+            break;
+    }
+    return {};
 }
 
 std::string DeleteQuestion(std::string_view name) {
@@ -48,7 +75,7 @@ install::RemovalResult DeletePlugin(std::string_view startDirectory, std::string
     install::LockRefusal refusal;
     const install::EnvironmentLock lock = install::LockEnvironment(startDirectory, 0, &refusal);
     if (!lock)
-        return {install::RemovalOutcome::EnvironmentBusy, std::string(startDirectory), refusal};
+        return {install::RemovalOutcome::EnvironmentBusy, std::string(startDirectory), refusal, {}};
     const bool folderKnown = !DeletableInstallFolder(pluginFolder, record).empty();
     return install::RemovePlugin(
         folderKnown ? install::GroupFolder(pluginFolder, record.qun_name) : std::string(),
@@ -59,11 +86,16 @@ std::string DeleteFailureMessage(const install::RemovalResult& result) {
     using install::RemovalOutcome;
     switch (result.outcome) {
         case RemovalOutcome::RegistrationUnwritable:
+            if (!result.cause)
+                return support::WithCause("注册文件“" + result.path + "”无法写入，插件未删除。",
+                                          result.cause);
             return "注册文件“" + result.path +
                    "”无法写入，插件未删除。\r\n请检查该文件是否为只读或正被其他程序使用。";
         case RemovalOutcome::FolderInUse:
-            return "插件文件夹“" + result.path +
-                   "”无法删除，插件未删除。\r\n请关闭正在使用该插件的程序后重试。";
+            return support::WithCause(
+                "插件文件夹“" + result.path +
+                    "”无法删除，插件未删除。\r\n请关闭正在使用该插件的程序后重试。",
+                result.cause);
         case RemovalOutcome::EnvironmentBusy:
             return install::EnvironmentBusyMessage(result.lockRefusal);
         case RemovalOutcome::Unfinished:

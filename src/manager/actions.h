@@ -4,7 +4,9 @@
 #include <string_view>
 
 #include "catalog/plugin_record.h"
+#include "install/environment_lock.h"
 #include "install/plugin_removal.h"
+#include "platform/file_status.h"
 
 // What the plug-in manager does to one registered plug-in: enable, disable and
 // delete it. Nothing here shows a message; the window tells the results.
@@ -14,11 +16,30 @@ inline constexpr std::string_view kEnabledText = "启动成功";      // status 
 inline constexpr std::string_view kDisabledNowText = "停止成功";  // status after disabling
 inline constexpr std::string_view kDeletedText = "删除成功";      // status after deleting
 
+// How enabling or disabling a plug-in ended.
+struct EnableResult {
+    enum class Outcome {
+        Done,
+        NotRegistered,           // no registration file holds the block
+        RegistrationUnwritable,  // the file holding it could not be rewritten (`cause`)
+        EnvironmentBusy,         // another program holds the environment (`lockRefusal`)
+    };
+    Outcome outcome = Outcome::Done;
+    platform::files::Status cause;
+    install::LockRefusal lockRefusal;
+
+    bool done() const { return outcome == Outcome::Done; }
+};
+
 // Sets DELAY_START of the first block `name` in the registration files of
-// `startDirectory`: FALSE to enable, TRUE to disable. False when no file has
-// the block, it could not be rewritten, or another program holds the
-// environment (install::LockEnvironment).
-bool SetPluginEnabled(std::string_view startDirectory, std::string_view name, bool enabled);
+// `startDirectory`: FALSE to enable, TRUE to disable, holding the
+// environment's lock (install::LockEnvironment).
+EnableResult SetPluginEnabled(std::string_view startDirectory, std::string_view name, bool enabled);
+
+// What the user is told when enabling or disabling failed for another
+// reason than a missing block: the file and the cause, or who holds the
+// environment.
+std::string EnableFailureMessage(const EnableResult& result);
 
 // "确定要删除插件“<name>”吗？"
 std::string DeleteQuestion(std::string_view name);

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file_status.h"
+
 // Files by Windows path. Paths are GBK byte strings as the user typed them
 // (`D:\PTC\Work\config.pro`); they are mapped to host paths the way Wine does:
 // `\` and `/` both separate, a drive letter maps through the drive table (`Z:` is
@@ -48,9 +50,12 @@ struct Attributes {
 std::optional<Attributes> GetAttributes(std::string_view path);
 bool Exists(std::string_view path);
 bool IsDirectory(std::string_view path);
-bool SetReadOnly(std::string_view path, bool readOnly);
+Status SetReadOnly(std::string_view path, bool readOnly);
 
 // ---- whole files --------------------------------------------------------------
+
+// The services that change files answer a Status: success, or the kind of
+// failure with the system's code and the path that failed.
 
 // Only regular files are read, written or replaced: a FIFO or a device in
 // place of a file counts as a file that cannot be opened, and is never waited
@@ -61,16 +66,16 @@ std::optional<std::string> ReadFile(std::string_view path);
 
 // Creates or truncates the file and writes `bytes`. Not crash-safe: for files
 // that are rewritten, use ReplaceFile.
-bool WriteFile(std::string_view path, std::string_view bytes);
+Status WriteFile(std::string_view path, std::string_view bytes);
 
 // Replaces the file's content crash-safely: the bytes go to a temporary file
 // beside the target, are flushed to disk, and the temporary file is renamed
 // over the target. On any failure the target is left as it was (or absent)
-// and the temporary file is removed. Temporary files of the same target that
-// an earlier replace left behind (its process was killed) are removed first,
-// unless a running process may still be writing them; a temporary name that
-// is taken is passed over for another.
-bool ReplaceFile(std::string_view path, std::string_view bytes);
+// and the temporary file is removed; the failure names the target. Temporary files of the same
+// target that an earlier replace left behind (its process was killed) are removed first, unless a
+// running process may still be writing them; a temporary name that is taken is passed over for
+// another.
+Status ReplaceFile(std::string_view path, std::string_view bytes);
 
 // Removes the temporary files that replaces of `path` killed meanwhile left
 // behind, as ReplaceFile does first, for a file that is not replaced again.
@@ -90,6 +95,9 @@ class Stream {
     virtual bool Sync() = 0;
     // Flushes and closes; false when anything written was not stored.
     virtual bool Close() = 0;
+    // The system's error code of the first failed write, sync or close; 0
+    // while none failed.
+    virtual int ErrorCode() const = 0;
 };
 
 std::unique_ptr<Stream> OpenForReading(std::string_view path);
@@ -98,21 +106,21 @@ std::unique_ptr<Stream> CreateForWriting(std::string_view path);
 
 // ---- folders and names ------------------------------------------------------
 
-bool DeleteFile(std::string_view path);       // a file or a link (never what the link points to)
-bool CreateDirectory(std::string_view path);  // one level; true when it already exists
-bool RemoveDirectory(std::string_view path);  // an empty folder, or a link to a folder
+Status DeleteFile(std::string_view path);       // a file or a link (never what the link points to)
+Status CreateDirectory(std::string_view path);  // one level; true when it already exists
+Status RemoveDirectory(std::string_view path);  // an empty folder, or a link to a folder
 // Puts the file's bytes on the disk itself; false when the system could not.
 // A read-only file on Windows, which cannot be opened for writing, is left to
 // the system (true).
-bool SyncFile(std::string_view path);
+Status SyncFile(std::string_view path);
 
 // Replaces an existing file. The rename is durable only once the folders of
 // both names are synced (SyncFolder).
-bool Rename(std::string_view from, std::string_view to);
+Status Rename(std::string_view from, std::string_view to);
 // Puts the folder's entries (what was created, renamed or deleted in it) on
 // the disk itself; false when the system could not. Where the system has no
 // way to (Windows writes renames through, MOVEFILE_WRITE_THROUGH), true.
-bool SyncFolder(std::string_view path);
+Status SyncFolder(std::string_view path);
 
 struct DirectoryEntry {
     std::string name;  // GBK, without the folder

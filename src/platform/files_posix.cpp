@@ -68,6 +68,7 @@ int OpenRegularFile(const std::string& host, int flags) {
     struct stat st {};
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         close(fd);
+        errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
         return -1;
     }
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
@@ -88,15 +89,12 @@ class FdStream : public Stream {
     }
 
     bool Write(std::string_view bytes) override {
-        if (fd_ < 0 || !WriteAll(fd_, bytes)) {
-            failed_ = true;
-            return false;
-        }
+        if (fd_ < 0 || !WriteAll(fd_, bytes)) return Fail();
         return true;
     }
 
     bool Sync() override {
-        if (fd_ < 0 || failed_ || fsync(fd_) != 0) return false;
+        if (fd_ < 0 || failed_ || fsync(fd_) != 0) return Fail();
         unsynced::FileSynced(host_);
         return true;
     }
@@ -105,13 +103,23 @@ class FdStream : public Stream {
         if (fd_ < 0) return !failed_;
         const bool closed = close(fd_) == 0;
         fd_ = -1;
+        if (!closed) Fail();
         return closed && !failed_;
     }
 
+    int ErrorCode() const override { return error_; }
+
   private:
+    bool Fail() {
+        if (!failed_) error_ = fd_ < 0 ? EBADF : errno;
+        failed_ = true;
+        return false;
+    }
+
     int fd_;
     std::string host_;  // of a file written
     bool failed_ = false;
+    int error_ = 0;
 };
 
 // Makes the entries of the folder `host` durable: what was created, renamed
@@ -168,19 +176,32 @@ int CreateTemporaryBeside(const std::string& host, std::string& name) {
     return -1;
 }
 
+// Success, or the failure the system has just reported for `path`.
+Status Succeeded(bool succeeded, std::string_view path) {
+    return succeeded ? Status() : LastSystemFailure(path);
+}
+
+Status ReadOnlyRefused(std::string_view path) {
+    return Status(FailureKind::ReadOnly, EACCES, path);
+}
+
+Status Missing(std::string_view path) { return Status(FailureKind::NotFound, ENOENT, path); }
+
 }  // namespace
 
 std::optional<Attributes> GetAttributes(std::string_view path) {
     return HostAttributes(HostPath(path));
 }
 
-bool SetReadOnly(std::string_view path, bool readOnly) {
+Status SetReadOnly(std::string_view path, bool readOnly) {
     const std::string host = HostPath(path);
     struct stat st {};
-    if (host.empty() || lstat(host.c_str(), &st) != 0 || S_ISLNK(st.st_mode)) return false;
+    if (host.empty()) return Status(FailureKind::NotFound, ENOENT, path);
+    if (lstat(host.c_str(), &st) != 0) return LastSystemFailure(path);
+    if (S_ISLNK(st.st_mode)) return Status(FailureKind::Other, EINVAL, path);
     mode_t mode = st.st_mode & 07777;
     mode = readOnly ? mode & ~(S_IWUSR | S_IWGRP | S_IWOTH) : mode | S_IWUSR;
-    return chmod(host.c_str(), mode) == 0;
+    return Succeeded(chmod(host.c_str(), mode) == 0, path);
 }
 
 void RemoveReplaceLeftovers(std::string_view path) {
@@ -188,27 +209,34 @@ void RemoveReplaceLeftovers(std::string_view path) {
     if (!host.empty()) RemoveStaleTemporaryFiles(host);
 }
 
-bool ReplaceFile(std::string_view path, std::string_view bytes) {
+Status ReplaceFile(std::string_view path, std::string_view bytes) {
     const std::string host = HostPath(path);
-    if (host.empty() || IsReadOnlyFile(host)) return false;
+    if (host.empty()) return Missing(path);
+    if (IsReadOnlyFile(host)) return ReadOnlyRefused(path);
     struct stat original {};
     const bool existed = stat(host.c_str(), &original) == 0;
-    if (existed && !S_ISREG(original.st_mode)) return false;  // a folder, FIFO or device
+    if (existed && !S_ISREG(original.st_mode))  // a folder, FIFO or device
+        return Status(FailureKind::Other, S_ISDIR(original.st_mode) ? EISDIR : EINVAL, path);
 
     RemoveStaleTemporaryFiles(host);
     std::string temporary;
     const int fd = CreateTemporaryBeside(host, temporary);
-    if (fd < 0) return false;
-    bool stored = WriteAll(fd, bytes) && fsync(fd) == 0;
-    if (stored && existed) stored = fchmod(fd, original.st_mode & 07777) == 0;
-    stored = close(fd) == 0 && stored;
-    if (stored) stored = rename(temporary.c_str(), host.c_str()) == 0;
+    if (fd < 0) return LastSystemFailure(path);
+    int error = 0;
+    const auto step = [&error](bool done) {
+        if (!done && error == 0) error = errno;
+        return done && error == 0;
+    };
+    bool stored = step(WriteAll(fd, bytes)) && step(fsync(fd) == 0);
+    if (stored && existed) stored = step(fchmod(fd, original.st_mode & 07777) == 0);
+    stored = step(close(fd) == 0) && stored;
+    if (stored) stored = step(rename(temporary.c_str(), host.c_str()) == 0);
     if (!stored) unlink(temporary.c_str());
     temporaries::Release(temporary);
-    if (!stored) return false;
+    if (!stored) return FailureOf(error, path);
     // Make the rename itself durable.
     SyncHostFolder(WithoutTrailingSlashes(host.substr(0, host.rfind('/') + 1)));
-    return true;
+    return {};
 }
 
 std::unique_ptr<Stream> OpenForReading(std::string_view path) {
@@ -221,7 +249,10 @@ std::unique_ptr<Stream> OpenForReading(std::string_view path) {
 
 std::unique_ptr<Stream> CreateForWriting(std::string_view path) {
     const std::string host = HostPath(path);
-    if (host.empty() || IsReadOnlyFile(host)) return nullptr;
+    if (host.empty() || IsReadOnlyFile(host)) {
+        errno = host.empty() ? ENOENT : EACCES;
+        return nullptr;
+    }
     if (unsynced::Recording()) unsynced::FileWritten(host, HostAttributes(host).has_value());
     const int fd = OpenRegularFile(host, O_WRONLY | O_CREAT);
     if (fd < 0) return nullptr;
@@ -232,60 +263,70 @@ std::unique_ptr<Stream> CreateForWriting(std::string_view path) {
     return std::make_unique<FdStream>(fd, host);
 }
 
-bool DeleteFile(std::string_view path) {
+Status DeleteFile(std::string_view path) {
     const std::string host = HostPath(path);
     auto attributes = HostAttributes(host);
-    if (!attributes || attributes->readOnly) return false;
-    if (attributes->directory && !attributes->link) return false;
+    if (!attributes) return Missing(path);
+    if (attributes->readOnly) return ReadOnlyRefused(path);
+    if (attributes->directory && !attributes->link) return Status(FailureKind::Other, EISDIR, path);
     if (unsynced::Recording()) unsynced::EntryDeleted(host);
-    return unlink(host.c_str()) == 0;
+    return Succeeded(unlink(host.c_str()) == 0, path);
 }
 
-bool CreateDirectory(std::string_view path) {
+Status CreateDirectory(std::string_view path) {
     const std::string host = HostPath(path);
-    if (host.empty()) return false;
+    if (host.empty()) return Missing(path);
     if (mkdir(host.c_str(), 0777) == 0) {
         unsynced::EntryCreated(host);
-        return true;
+        return {};
     }
+    const int error = errno;
     struct stat st {};
-    return errno == EEXIST && stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    if (error == EEXIST && stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return {};
+    return FailureOf(error, path);
 }
 
-bool RemoveDirectory(std::string_view path) {
+Status RemoveDirectory(std::string_view path) {
     const std::string host = HostPath(path);
     auto attributes = HostAttributes(host);
-    if (!attributes || !attributes->directory) return false;
-    if ((attributes->link ? unlink(host.c_str()) : rmdir(host.c_str())) != 0) return false;
+    if (!attributes) return Missing(path);
+    if (!attributes->directory) return Status(FailureKind::Other, ENOTDIR, path);
+    if ((attributes->link ? unlink(host.c_str()) : rmdir(host.c_str())) != 0)
+        return LastSystemFailure(path);
     unsynced::FolderRemoved(host);
-    return true;
+    return {};
 }
 
-bool SyncFile(std::string_view path) {
+Status SyncFile(std::string_view path) {
     const std::string host = HostPath(path);
     const int fd = host.empty() ? -1 : OpenRegularFile(host, O_RDONLY);
-    if (fd < 0) return false;
+    if (fd < 0) return host.empty() ? Missing(path) : LastSystemFailure(path);
     const bool synced = fsync(fd) == 0;
+    const int error = errno;
     close(fd);
-    if (synced) unsynced::FileSynced(host);
-    return synced;
+    if (!synced) return FailureOf(error, path);
+    unsynced::FileSynced(host);
+    return {};
 }
 
-bool SyncFolder(std::string_view path) {
+Status SyncFolder(std::string_view path) {
     const std::string host = HostPath(path);
-    return !host.empty() && SyncHostFolder(host);
+    if (host.empty()) return Missing(path);
+    return Succeeded(SyncHostFolder(host), path);
 }
 
-bool Rename(std::string_view from, std::string_view to) {
+Status Rename(std::string_view from, std::string_view to) {
     const std::string hostFrom = HostPath(from);
     const std::string hostTo = HostPath(to);
-    if (hostFrom.empty() || hostTo.empty() || !HostAttributes(hostFrom)) return false;
+    if (hostFrom.empty() || !HostAttributes(hostFrom)) return Missing(from);
+    if (hostTo.empty()) return Missing(to);
     auto target = HostAttributes(hostTo);
-    if (target && (target->readOnly || (target->directory && !target->link))) return false;
+    if (target && target->readOnly) return ReadOnlyRefused(to);
+    if (target && target->directory && !target->link) return Status(FailureKind::Other, EEXIST, to);
     const auto replaced = unsynced::KeepBeforeRename(hostTo);
-    if (rename(hostFrom.c_str(), hostTo.c_str()) != 0) return false;
+    if (rename(hostFrom.c_str(), hostTo.c_str()) != 0) return LastSystemFailure(from);
     unsynced::EntryRenamed(hostFrom, hostTo, replaced);
-    return true;
+    return {};
 }
 
 std::optional<std::vector<DirectoryEntry>> ListDirectory(std::string_view folder) {

@@ -19,11 +19,12 @@ std::optional<std::string> ReadFile(std::string_view path) {
     }
 }
 
-bool WriteFile(std::string_view path, std::string_view bytes) {
+Status WriteFile(std::string_view path, std::string_view bytes) {
     auto stream = CreateForWriting(path);
-    if (!stream) return false;
+    if (!stream) return LastSystemFailure(path);
     const bool written = stream->Write(bytes);
-    return stream->Close() && written;
+    if (stream->Close() && written) return {};
+    return FailureOf(stream->ErrorCode(), path);
 }
 
 }  // namespace platform::files

@@ -62,6 +62,7 @@ HANDLE OpenRegularFile(const std::wstring& path, DWORD access, DWORD disposition
     if (file == INVALID_HANDLE_VALUE) return file;
     if (GetFileType(file) != FILE_TYPE_DISK) {
         CloseHandle(file);
+        SetLastError(ERROR_INVALID_FUNCTION);
         return INVALID_HANDLE_VALUE;
     }
     return file;
@@ -81,27 +82,37 @@ class HandleStream : public Stream {
     }
 
     bool Write(std::string_view bytes) override {
-        if (file_ == INVALID_HANDLE_VALUE || !WriteAll(file_, bytes)) {
-            failed_ = true;
-            return false;
-        }
+        if (file_ == INVALID_HANDLE_VALUE || !WriteAll(file_, bytes)) return Fail();
         return true;
     }
 
     bool Sync() override {
-        return file_ != INVALID_HANDLE_VALUE && !failed_ && FlushFileBuffers(file_) != 0;
+        if (file_ == INVALID_HANDLE_VALUE || failed_ || !FlushFileBuffers(file_)) return Fail();
+        return true;
     }
 
     bool Close() override {
         if (file_ == INVALID_HANDLE_VALUE) return !failed_;
         const bool closed = CloseHandle(file_) != 0;
+        if (!closed) Fail();
         file_ = INVALID_HANDLE_VALUE;
         return closed && !failed_;
     }
 
+    int ErrorCode() const override { return error_; }
+
   private:
+    bool Fail() {
+        if (!failed_)
+            error_ = file_ == INVALID_HANDLE_VALUE ? ERROR_INVALID_HANDLE
+                                                   : static_cast<int>(GetLastError());
+        failed_ = true;
+        return false;
+    }
+
     HANDLE file_;
     bool failed_ = false;
+    int error_ = 0;
 };
 
 // ---- temporary files of ReplaceFile ---------------------------------------
@@ -164,19 +175,35 @@ HANDLE CreateTemporaryBeside(const std::wstring& target, std::string& name) {
     return INVALID_HANDLE_VALUE;
 }
 
+// Success, or the failure the system has just reported for `path`.
+Status Succeeded(bool succeeded, std::string_view path) {
+    return succeeded ? Status() : LastSystemFailure(path);
+}
+
+Status ReadOnlyRefused(std::string_view path) {
+    return Status(FailureKind::ReadOnly, ERROR_ACCESS_DENIED, path);
+}
+
+Status Missing(std::string_view path) {
+    return Status(FailureKind::NotFound, ERROR_FILE_NOT_FOUND, path);
+}
+
 }  // namespace
 
 std::optional<Attributes> GetAttributes(std::string_view path) {
     return WideAttributes(WidePath(path));
 }
 
-bool SetReadOnly(std::string_view path, bool readOnly) {
+Status SetReadOnly(std::string_view path, bool readOnly) {
     const std::wstring wide = WidePath(path);
-    const DWORD bits = wide.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(wide.c_str());
-    if (bits == INVALID_FILE_ATTRIBUTES || (bits & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return false;
+    if (wide.empty()) return Missing(path);
+    const DWORD bits = GetFileAttributesW(wide.c_str());
+    if (bits == INVALID_FILE_ATTRIBUTES) return LastSystemFailure(path);
+    if ((bits & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
+        return Status(FailureKind::Other, ERROR_INVALID_PARAMETER, path);
     const DWORD changed =
         readOnly ? bits | FILE_ATTRIBUTE_READONLY : bits & ~DWORD{FILE_ATTRIBUTE_READONLY};
-    return SetFileAttributesW(wide.c_str(), changed) != 0;
+    return Succeeded(SetFileAttributesW(wide.c_str(), changed) != 0, path);
 }
 
 void RemoveReplaceLeftovers(std::string_view path) {
@@ -184,25 +211,33 @@ void RemoveReplaceLeftovers(std::string_view path) {
     if (!target.empty()) RemoveStaleTemporaryFiles(target);
 }
 
-bool ReplaceFile(std::string_view path, std::string_view bytes) {
+Status ReplaceFile(std::string_view path, std::string_view bytes) {
     const std::wstring target = WidePath(path);
-    if (target.empty() || IsReadOnlyFile(target)) return false;
+    if (target.empty()) return Missing(path);
+    if (IsReadOnlyFile(target)) return ReadOnlyRefused(path);
     auto existing = WideAttributes(target);
-    if (existing && existing->directory) return false;
+    if (existing && existing->directory)
+        return Status(FailureKind::AccessDenied, ERROR_ACCESS_DENIED, path);
 
     RemoveStaleTemporaryFiles(target);
     std::string temporary;
     HANDLE file = CreateTemporaryBeside(target, temporary);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    bool stored = WriteAll(file, bytes) && FlushFileBuffers(file);
-    stored = CloseHandle(file) && stored;
+    if (file == INVALID_HANDLE_VALUE) return LastSystemFailure(path);
+    DWORD error = 0;
+    const auto step = [&error](bool done) {
+        if (!done && error == 0) error = GetLastError();
+        return done && error == 0;
+    };
+    bool stored = step(WriteAll(file, bytes)) && step(FlushFileBuffers(file) != 0);
+    stored = step(CloseHandle(file) != 0) && stored;
     const std::wstring wideTemporary = win32::WideFromUtf8(temporary);
     if (stored)
-        stored = MoveFileExW(wideTemporary.c_str(), target.c_str(),
-                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+        stored = step(MoveFileExW(wideTemporary.c_str(), target.c_str(),
+                                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0);
     if (!stored) ::DeleteFileW(wideTemporary.c_str());
     temporaries::Release(temporary);
-    return stored;
+    if (!stored) return FailureOf(static_cast<int>(error), path);
+    return {};
 }
 
 std::unique_ptr<Stream> OpenForReading(std::string_view path) {
@@ -213,7 +248,10 @@ std::unique_ptr<Stream> OpenForReading(std::string_view path) {
 
 std::unique_ptr<Stream> CreateForWriting(std::string_view path) {
     const std::wstring wide = WidePath(path);
-    if (IsReadOnlyFile(wide)) return nullptr;
+    if (IsReadOnlyFile(wide)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return nullptr;
+    }
     HANDLE file = OpenRegularFile(wide, GENERIC_WRITE, OPEN_ALWAYS);
     if (file == INVALID_HANDLE_VALUE) return nullptr;
     if (!SetEndOfFile(file)) {
@@ -223,69 +261,81 @@ std::unique_ptr<Stream> CreateForWriting(std::string_view path) {
     return std::make_unique<HandleStream>(file);
 }
 
-bool DeleteFile(std::string_view path) {
+Status DeleteFile(std::string_view path) {
     const std::wstring wide = WidePath(path);
     auto attributes = WideAttributes(wide);
-    if (!attributes || attributes->readOnly) return false;
-    if (attributes->directory && !attributes->link) return false;
-    if (attributes->directory) return ::RemoveDirectoryW(wide.c_str()) != 0;
-    return ::DeleteFileW(wide.c_str()) != 0;
+    if (!attributes) return Missing(path);
+    if (attributes->readOnly) return ReadOnlyRefused(path);
+    if (attributes->directory && !attributes->link)
+        return Status(FailureKind::AccessDenied, ERROR_ACCESS_DENIED, path);
+    if (attributes->directory) return Succeeded(::RemoveDirectoryW(wide.c_str()) != 0, path);
+    return Succeeded(::DeleteFileW(wide.c_str()) != 0, path);
 }
 
-bool CreateDirectory(std::string_view path) {
+Status CreateDirectory(std::string_view path) {
     const std::wstring wide = WidePath(path);
-    if (wide.empty()) return false;
-    if (::CreateDirectoryW(wide.c_str(), nullptr)) return true;
+    if (wide.empty()) return Missing(path);
+    if (::CreateDirectoryW(wide.c_str(), nullptr)) return {};
+    const DWORD error = GetLastError();
     auto attributes = WideAttributes(wide);
-    return GetLastError() == ERROR_ALREADY_EXISTS && attributes && attributes->directory;
+    if (error == ERROR_ALREADY_EXISTS && attributes && attributes->directory) return {};
+    return FailureOf(static_cast<int>(error), path);
 }
 
-bool RemoveDirectory(std::string_view path) {
+Status RemoveDirectory(std::string_view path) {
     const std::wstring wide = WidePath(path);
     auto attributes = WideAttributes(wide);
-    if (!attributes || !attributes->directory) return false;
-    return ::RemoveDirectoryW(wide.c_str()) != 0;
+    if (!attributes) return Missing(path);
+    if (!attributes->directory) return Status(FailureKind::Other, ERROR_DIRECTORY, path);
+    return Succeeded(::RemoveDirectoryW(wide.c_str()) != 0, path);
 }
 
-bool Rename(std::string_view from, std::string_view to) {
+Status Rename(std::string_view from, std::string_view to) {
     const std::wstring wideFrom = WidePath(from);
     const std::wstring wideTo = WidePath(to);
-    if (!WideAttributes(wideFrom) || wideTo.empty()) return false;
+    if (!WideAttributes(wideFrom)) return Missing(from);
+    if (wideTo.empty()) return Missing(to);
     auto target = WideAttributes(wideTo);
-    if (target && (target->readOnly || (target->directory && !target->link))) return false;
+    if (target && target->readOnly) return ReadOnlyRefused(to);
+    if (target && target->directory && !target->link)
+        return Status(FailureKind::Other, ERROR_ALREADY_EXISTS, to);
     // Written through: the system returns once the rename is on the disk.
-    return MoveFileExW(wideFrom.c_str(), wideTo.c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    return Succeeded(MoveFileExW(wideFrom.c_str(), wideTo.c_str(),
+                                 MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0,
+                     from);
 }
 
-bool SyncFile(std::string_view path) {
+Status SyncFile(std::string_view path) {
     const std::wstring wide = WidePath(path);
     const auto attributes = WideAttributes(wide);
-    if (!attributes || attributes->directory) return false;
-    if (attributes->readOnly) return true;
+    if (!attributes) return Missing(path);
+    if (attributes->directory) return Status(FailureKind::Other, ERROR_DIRECTORY, path);
+    if (attributes->readOnly) return {};
     const HANDLE file = CreateFileW(wide.c_str(), GENERIC_WRITE,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
+    if (file == INVALID_HANDLE_VALUE) return LastSystemFailure(path);
     const bool flushed = FlushFileBuffers(file) != 0;
+    const DWORD error = GetLastError();
     CloseHandle(file);
-    return flushed;
+    if (!flushed) return FailureOf(static_cast<int>(error), path);
+    return {};
 }
 
 // Flushes the folder's own buffers where the system lets this program open
 // it for writing (NTFS does for a folder handle with backup semantics); the
 // renames in it are written through already, so a folder that cannot be
 // flushed is no failure.
-bool SyncFolder(std::string_view path) {
+Status SyncFolder(std::string_view path) {
     const std::wstring wide = WidePath(path);
-    if (wide.empty() || !WideAttributes(wide)) return false;
+    if (wide.empty() || !WideAttributes(wide)) return Missing(path);
     const HANDLE folder = CreateFileW(wide.c_str(), GENERIC_WRITE,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (folder == INVALID_HANDLE_VALUE) return true;
+    if (folder == INVALID_HANDLE_VALUE) return {};
     FlushFileBuffers(folder);
     CloseHandle(folder);
-    return true;
+    return {};
 }
 
 std::optional<std::vector<DirectoryEntry>> ListDirectory(std::string_view folder) {

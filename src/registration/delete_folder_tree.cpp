@@ -31,10 +31,10 @@ bool DeleteFolderTree(std::string_view folder) {
     if (folder.empty()) return false;
     const auto attributes = platform::files::GetAttributes(folder);
     if (!attributes) return false;
-    if (attributes->link) return platform::files::DeleteFile(folder);
+    if (attributes->link) return platform::files::DeleteFile(folder).ok();
     if (!attributes->directory) return false;
     DeleteContents(folder);
-    return platform::files::RemoveDirectory(folder);
+    return platform::files::RemoveDirectory(folder).ok();
 }
 
 }  // namespace registration

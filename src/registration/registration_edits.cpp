@@ -57,25 +57,28 @@ const std::string& OwnFileOrLast(const std::vector<std::string>& files) {
     return files.back();
 }
 
-// What an edit of one file came to. A list edit stops at the first file that
-// holds the block, so a failed rewrite there is never answered by an edit of
-// another file.
-enum class Outcome { Done, NoBlock, Failed };
+namespace files = platform::files;
+using files::Status;
 
-bool Succeeded(Outcome outcome) { return outcome == Outcome::Done; }
+// The edit of a file without the block (or a list where no file has it).
+Status NoBlock(std::string_view path) { return Status(files::FailureKind::NotFound, 0, path); }
 
-Outcome Written(bool written) { return written ? Outcome::Done : Outcome::Failed; }
-
-Outcome ReplaceExisting(std::string_view path, std::string_view name, std::string_view block) {
-    const auto file = FileWithBlock(path, name);
-    if (!file) return Outcome::NoBlock;
-    return Written(Rewritten(*file, name, block).WriteTo(path));
+// A file that could not be read whole: why, as far as the system says.
+Status Unreadable(std::string_view path) {
+    if (!files::Exists(path)) return Status(files::FailureKind::NotFound, 0, path);
+    return files::LastSystemFailure(path);
 }
 
-Outcome SetValue(std::string_view path, std::string_view name, std::string_view key,
-                 std::string_view value) {
+Status ReplaceExisting(std::string_view path, std::string_view name, std::string_view block) {
     const auto file = FileWithBlock(path, name);
-    if (!file) return Outcome::NoBlock;
+    if (!file) return NoBlock(path);
+    return Rewritten(*file, name, block).WriteTo(path);
+}
+
+Status SetValue(std::string_view path, std::string_view name, std::string_view key,
+                std::string_view value) {
+    const auto file = FileWithBlock(path, name);
+    if (!file) return NoBlock(path);
     const grammar::BlockNameMatch match(name);
     const std::string lowerKey = support::AnsiLower(key);
     const std::string keyLine = std::string(key) + "\t" + std::string(value);
@@ -99,50 +102,55 @@ Outcome SetValue(std::string_view path, std::string_view name, std::string_view 
     }
     // A block running to the end of the file without an end line got no key
     // line: the value would not change, so nothing is written and the edit fails.
-    if (state != State::After) return Outcome::Failed;
-    return Written(text.WriteTo(path));
+    if (state != State::After) return Status(files::FailureKind::Other, 0, path);
+    return text.WriteTo(path);
 }
 
-Outcome Remove(std::string_view path, std::string_view name) {
+Status Remove(std::string_view path, std::string_view name) {
     const auto file = FileWithBlock(path, name);
-    if (!file) return Outcome::NoBlock;
-    return Written(Rewritten(*file, name, {}).WriteTo(path));
+    if (!file) return NoBlock(path);
+    return Rewritten(*file, name, {}).WriteTo(path);
 }
 
-// Runs `edit` on the files in list order until one holds the block.
+// Runs `edit` on the files in list order until one holds the block. A list
+// edit stops at the first file that holds the block, so a failed rewrite
+// there is never answered by an edit of another file.
 template <typename Edit>
-Outcome EditFirstHolder(const std::vector<std::string>& files, Edit edit) {
+Status EditFirstHolder(const std::vector<std::string>& files, Edit edit) {
     for (const std::string& file : files) {
-        const Outcome outcome = edit(file);
-        if (outcome != Outcome::NoBlock) return outcome;
+        Status outcome = edit(file);
+        if (!IsNoBlock(outcome)) return outcome;
     }
-    return Outcome::NoBlock;
+    return NoBlock({});
 }
 
 }  // namespace
 
-bool ReplaceBlock(std::string_view path, std::string_view name, std::string_view block,
-                  bool create) {
-    if (path.empty() || name.empty() || block.empty()) return false;
-    if (!platform::files::Exists(path)) return create && RewriteTextFile(path, block);
+Status ReplaceBlock(std::string_view path, std::string_view name, std::string_view block,
+                    bool create) {
+    if (path.empty() || name.empty() || block.empty())
+        return Status(files::FailureKind::Other, 0, path);
+    if (!platform::files::Exists(path))
+        return create ? RewriteTextFile(path, block) : NoBlock(path);
     const auto file = ReadWholeTextFile(path);
-    if (!file) return false;  // never replace what could not be read
+    if (!file) return Unreadable(path);  // never replace what could not be read
     if (grammar::HasBlock(file->lines, name)) {
         return Rewritten(*file, name, block).WriteTo(path);
     }
-    if (!create) return false;
+    if (!create) return NoBlock(path);
     TextRewrite text(*file);
     for (std::size_t i = 0; i < file->lines.size(); ++i) text.KeepLine(i);
     text.AddText(block);
     return text.WriteTo(path);
 }
 
-bool UpsertBlock(std::string_view block, std::string_view name,
-                 const std::vector<std::string>& files) {
-    if (files.empty() || name.empty() || block.empty()) return false;
-    const Outcome replaced = EditFirstHolder(
+Status UpsertBlock(std::string_view block, std::string_view name,
+                   const std::vector<std::string>& files) {
+    if (files.empty() || name.empty() || block.empty())
+        return Status(platform::files::FailureKind::Other, 0, {});
+    Status replaced = EditFirstHolder(
         files, [&](const std::string& file) { return ReplaceExisting(file, name, block); });
-    if (replaced != Outcome::NoBlock) return Succeeded(replaced);
+    if (!IsNoBlock(replaced)) return replaced;
     return ReplaceBlock(OwnFileOrLast(files), name, block, true);
 }
 
@@ -160,30 +168,35 @@ std::string BlockHolder(const std::vector<std::string>& files, std::string_view 
     return {};
 }
 
-bool SetBlockValue(std::string_view path, std::string_view name, std::string_view key,
-                   std::string_view value) {
+Status SetBlockValue(std::string_view path, std::string_view name, std::string_view key,
+                     std::string_view value) {
     const std::string trimmedKey = TrimBlanks(key);
-    if (path.empty() || name.empty() || trimmedKey.empty() || value.empty()) return false;
-    return Succeeded(SetValue(path, name, trimmedKey, value));
+    if (path.empty() || name.empty() || trimmedKey.empty() || value.empty())
+        return Status(files::FailureKind::Other, 0, path);
+    return SetValue(path, name, trimmedKey, value);
 }
 
-bool SetValueInFiles(const std::vector<std::string>& files, std::string_view name,
-                     std::string_view key, std::string_view value) {
+Status SetValueInFiles(const std::vector<std::string>& files, std::string_view name,
+                       std::string_view key, std::string_view value) {
     const std::string trimmedKey = TrimBlanks(key);
-    if (name.empty() || trimmedKey.empty() || value.empty()) return false;
-    return Succeeded(EditFirstHolder(
-        files, [&](const std::string& file) { return SetValue(file, name, trimmedKey, value); }));
+    if (name.empty() || trimmedKey.empty() || value.empty()) return NoBlock({});
+    return EditFirstHolder(
+        files, [&](const std::string& file) { return SetValue(file, name, trimmedKey, value); });
 }
 
-bool RemoveBlock(std::string_view path, std::string_view name) {
-    if (path.empty() || name.empty()) return false;
-    return Succeeded(Remove(path, name));
+Status RemoveBlock(std::string_view path, std::string_view name) {
+    if (path.empty() || name.empty()) return NoBlock(path);
+    return Remove(path, name);
 }
 
-bool RemoveBlockFromFiles(const std::vector<std::string>& files, std::string_view name) {
-    if (name.empty()) return false;
-    return Succeeded(
-        EditFirstHolder(files, [&](const std::string& file) { return Remove(file, name); }));
+Status RemoveBlockFromFiles(const std::vector<std::string>& files, std::string_view name) {
+    if (name.empty()) return NoBlock({});
+    return EditFirstHolder(files, [&](const std::string& file) { return Remove(file, name); });
+}
+
+bool IsNoBlock(const platform::files::Status& status) {
+    return !status && status.kind() == platform::files::FailureKind::NotFound &&
+           status.systemCode() == 0;
 }
 
 }  // namespace registration::RegistrationFile

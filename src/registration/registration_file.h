@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file_status.h"
 #include "registration/registration_entry.h"
 
 // Creo registration files (the protk.dat format): blocks of key lines, each
@@ -45,7 +46,8 @@ bool FindEntry(const std::vector<std::string>& files, std::string_view name,
 // Text that would begin with the bytes of a mark gets one blank line in front,
 // so that the file reads back as ANSI with the same lines.
 // The file is replaced crash-safely: on any failure it keeps its old content
-// and the operation answers false.
+// and the operation answers why (the file and the cause). An edit that finds
+// no block to edit answers NotFound with no system code.
 
 // The registration text of a catalogue instance turned into a block: EXEC_FILE
 // and TEXT_DIR values get `folder` in front, and "#INSTANCE_ID\t<id>" follows
@@ -58,15 +60,15 @@ std::string BuildInstallBlock(std::string_view text, std::string_view folder,
 std::vector<std::string> InstallBlockPaths(std::string_view text);
 
 // Puts `block` in place of the first block `name` (name line up to its end
-// line). Without the block: false, or with `create` the block is appended (a
+// line). Without the block: NotFound, or with `create` the block is appended (a
 // missing file is created holding exactly the block).
-bool ReplaceBlock(std::string_view path, std::string_view name, std::string_view block,
-                  bool create);
+platform::files::Status ReplaceBlock(std::string_view path, std::string_view name,
+                                     std::string_view block, bool create);
 
 // Replaces the block where a file of the list has it; otherwise appends it to
 // the first listed qvxreg.dat, or else to the list's last file.
-bool UpsertBlock(std::string_view block, std::string_view name,
-                 const std::vector<std::string>& files);
+platform::files::Status UpsertBlock(std::string_view block, std::string_view name,
+                                    const std::vector<std::string>& files);
 
 // The one file that UpsertBlock of `name` would rewrite; empty for an empty
 // list or name.
@@ -79,13 +81,19 @@ std::string BlockHolder(const std::vector<std::string>& files, std::string_view 
 // Sets `key` (trimmed, written as given) to `value` in the first block `name`:
 // the first line of the block beginning with the key is replaced, or a new key
 // line goes before the end line.
-bool SetBlockValue(std::string_view path, std::string_view name, std::string_view key,
-                   std::string_view value);
-bool SetValueInFiles(const std::vector<std::string>& files, std::string_view name,
-                     std::string_view key, std::string_view value);
+platform::files::Status SetBlockValue(std::string_view path, std::string_view name,
+                                      std::string_view key, std::string_view value);
+platform::files::Status SetValueInFiles(const std::vector<std::string>& files,
+                                        std::string_view name, std::string_view key,
+                                        std::string_view value);
+
+// Whether an edit's failure is "no block to edit" (NotFound without a
+// system code), rather than a file that refused.
+bool IsNoBlock(const platform::files::Status& status);
 
 // Removes the first block `name`, from its name line to its end line.
-bool RemoveBlock(std::string_view path, std::string_view name);
-bool RemoveBlockFromFiles(const std::vector<std::string>& files, std::string_view name);
+platform::files::Status RemoveBlock(std::string_view path, std::string_view name);
+platform::files::Status RemoveBlockFromFiles(const std::vector<std::string>& files,
+                                             std::string_view name);
 
 }  // namespace registration::RegistrationFile

@@ -44,7 +44,7 @@ void AppendLine(std::string& text, std::string_view line) {
     text += line;
 }
 
-bool RewriteTextFile(std::string_view path, std::string_view text) {
+platform::files::Status RewriteTextFile(std::string_view path, std::string_view text) {
     return platform::files::ReplaceFile(path, AnsiFileBytes(text));
 }
 
@@ -73,7 +73,7 @@ void TextRewrite::Append(std::string_view encoded) {
     text_ += encoded;
 }
 
-bool TextRewrite::WriteTo(std::string_view path) const {
+platform::files::Status TextRewrite::WriteTo(std::string_view path) const {
     if (!source_.keepsEncoding) return RewriteTextFile(path, text_);
     return platform::files::ReplaceFile(path, std::string(ByteOrderMark(source_.encoding)) + text_);
 }

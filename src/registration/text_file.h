@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/file_status.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,8 +41,8 @@ void AppendLine(std::string& text, std::string_view line);
 // file still reads as ANSI, every line as written. The file is replaced
 // crash-safely (a temporary file beside it, renamed over it once completely
 // written), so on any failure the old content stays byte for byte. A read-only file is not
-// rewritten. False when nothing was written.
-bool RewriteTextFile(std::string_view path, std::string_view text);
+// rewritten. The failure when nothing was written.
+platform::files::Status RewriteTextFile(std::string_view path, std::string_view text);
 
 // The new text of a file, built from lines of the file as read and new lines,
 // joined as AppendLine joins them. It is written in the ANSI code page as
@@ -55,7 +57,7 @@ class TextRewrite {
     // Appends new text in the ANSI code page (a line, or lines joined by CR LF).
     void AddText(std::string_view ansi);
     // Replaces the file's content as RewriteTextFile does.
-    bool WriteTo(std::string_view path) const;
+    platform::files::Status WriteTo(std::string_view path) const;
 
   private:
     void Append(std::string_view encoded);

@@ -4,9 +4,9 @@
 
 namespace support {
 
-bool DeleteFileEvenIfReadOnly(std::string_view path) {
+platform::files::Status DeleteFileEvenIfReadOnly(std::string_view path) {
     const auto attributes = platform::files::GetAttributes(path);
-    if (!attributes) return true;
+    if (!attributes) return {};
     if (attributes->readOnly) platform::files::SetReadOnly(path, false);
     return platform::files::DeleteFile(path);
 }

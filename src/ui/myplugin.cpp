@@ -192,7 +192,13 @@ void myplugin::OnUpgradePlugin() {
 void myplugin::SetEnabled(bool enabled) {
     const std::optional<int> row = SelectedRow();
     if (!row || !registration::CheckRegistrationSetup(env::CurrentEnv.spath)) return;
-    if (!manager::SetPluginEnabled(env::CurrentEnv.spath, EntryOf(*row).name, enabled)) return;
+    const manager::EnableResult result =
+        manager::SetPluginEnabled(env::CurrentEnv.spath, EntryOf(*row).name, enabled);
+    if (!result.done()) {
+        if (const std::string message = manager::EnableFailureMessage(result); !message.empty())
+            support::ShowMessage(message);
+        return;
+    }
     ListSetCell(IDC_MYPLUGIN_LIST, *row, kStatusColumn,
                 enabled ? manager::kEnabledText : manager::kDisabledNowText);
 }

@@ -73,7 +73,7 @@ TEST_F(HeldEnvironment, EnableDisableAndDeleteChangeNothing) {
     ASSERT_EQ(RunWorker(), InstallOutcome::Installed) << Dump();
     const std::string registered = ReadHostFile(work / "start/qvxreg.dat");
     HoldElsewhere();
-    EXPECT_FALSE(manager::SetPluginEnabled(environment.spath, record.plugin_name, false));
+    EXPECT_FALSE(manager::SetPluginEnabled(environment.spath, record.plugin_name, false).done());
     const install::RemovalResult removal =
         manager::DeletePlugin(environment.spath, environment.ppath, record.plugin_name, record);
     EXPECT_EQ(removal.outcome, install::RemovalOutcome::EnvironmentBusy);

@@ -49,13 +49,13 @@ class ManagerActions : public registration::testing::RegistrationFolder {
 };
 
 TEST_F(ManagerActions, DisableThenEnableThroughDelayStart) {
-    ASSERT_TRUE(manager::SetPluginEnabled(Folder(), "QVMEASURE", false));
+    ASSERT_TRUE(manager::SetPluginEnabled(Folder(), "QVMEASURE", false).done());
     registration::RegistrationEntry entry;
     ASSERT_TRUE(RF::FindEntry(Files(), "qvmeasure", entry));
     EXPECT_TRUE(entry.delay_start);
     EXPECT_NE(Read("qvxreg.dat").find("DELAY_START\tTRUE\r\nend"), std::string::npos);
 
-    ASSERT_TRUE(manager::SetPluginEnabled(Folder(), "qvmeasure", true));
+    ASSERT_TRUE(manager::SetPluginEnabled(Folder(), "qvmeasure", true).done());
     ASSERT_TRUE(RF::FindEntry(Files(), "qvmeasure", entry));
     EXPECT_FALSE(entry.delay_start);
     EXPECT_NE(Read("qvxreg.dat").find("DELAY_START\tFALSE\r\nend"), std::string::npos);
@@ -63,8 +63,8 @@ TEST_F(ManagerActions, DisableThenEnableThroughDelayStart) {
 
 TEST_F(ManagerActions, EnablingAnUnregisteredPluginChangesNothing) {
     const std::string before = Read("qvxreg.dat");
-    EXPECT_FALSE(manager::SetPluginEnabled(Folder(), "missing", true));
-    EXPECT_FALSE(manager::SetPluginEnabled(Win("nowhere") + "\\", "qvmeasure", true));
+    EXPECT_FALSE(manager::SetPluginEnabled(Folder(), "missing", true).done());
+    EXPECT_FALSE(manager::SetPluginEnabled(Win("nowhere") + "\\", "qvmeasure", true).done());
     EXPECT_EQ(Read("qvxreg.dat"), before);
 }
 
@@ -159,8 +159,8 @@ TEST_F(ManagerActions, RegistrationFileThatCannotBeWrittenDeletesNothing) {
     EXPECT_EQ(result.outcome, install::RemovalOutcome::RegistrationUnwritable);
     EXPECT_EQ(result.path, Win("qvxreg.dat"));
     EXPECT_EQ(manager::DeleteFailureMessage(result),
-              "注册文件“" + Win("qvxreg.dat") +
-                  "”无法写入，插件未删除。\r\n请检查该文件是否为只读或正被其他程序使用。");
+              "注册文件“" + Win("qvxreg.dat") + "”无法写入，插件未删除。\r\n原因：文件为只读。");
+    EXPECT_EQ(result.cause.kind(), platform::files::FailureKind::ReadOnly);
     EXPECT_EQ(installtest::ChecksumList(dir / "plugins"), before);
     EXPECT_TRUE(Registered("qvmeasure"));
 }

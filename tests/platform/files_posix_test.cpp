@@ -54,8 +54,8 @@ TEST_F(PosixFiles, OnlyRegularFilesAreReadOrWritten) {
         ASSERT_GE(peer, 0);
         ASSERT_EQ(write(peer, "x", 1), 1);
         const bool opened = files::OpenForReading(Win("config.pro")) != nullptr;
-        const bool written = files::WriteFile(Win("config.pro"), "y");
-        const bool replaced = files::ReplaceFile(Win("config.pro"), "z");
+        const bool written = files::WriteFile(Win("config.pro"), "y").ok();
+        const bool replaced = files::ReplaceFile(Win("config.pro"), "z").ok();
         close(peer);
         ASSERT_FALSE(opened);
         ASSERT_FALSE(written);

@@ -239,7 +239,7 @@ TEST_F(RegistrationEdits, UtfFilesWithCharactersGbkLacksKeepTheirEncoding) {
                                U8(u8"! Zażółć gęślą jaźń\nNAME b\nSTARTUP dll\nEND\n");
     struct Edit {
         const char* what;
-        std::function<bool()> run;
+        std::function<platform::files::Status()> run;
         std::string after;  // UTF-8
     };
     const Edit edits[] = {
@@ -285,7 +285,7 @@ TEST_F(RegistrationEdits, ARewrittenFileNeverBeginsWithTheBytesOfAByteOrderMark)
     struct Case {
         const char* what;
         std::string before;
-        std::function<bool()> edit;
+        std::function<platform::files::Status()> edit;
         std::string after;
         const char* block;  // a block the file holds afterwards
     };

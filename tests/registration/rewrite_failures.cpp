@@ -16,7 +16,7 @@ const std::string kNewA = "NAME a\r\nSTARTUP spawn\r\nREVISION 2\r\nEND";
 
 struct Edit {
     const char* what;
-    std::function<bool(const Files&)> run;
+    std::function<platform::files::Status(const Files&)> run;
 };
 
 const Edit kEdits[] = {
@@ -42,7 +42,7 @@ void RewriteFailures::ExpectEveryEditToFailCleanly(
         Write("r.dat", original);
         Write("qvxreg.dat", "");
         const Files files = {Win("r.dat"), Win("qvxreg.dat")};
-        EXPECT_FALSE(failing([&] { return edit.run(files); })) << what;
+        EXPECT_FALSE(failing([&] { return edit.run(files).ok(); })) << what;
         EXPECT_EQ(Read("r.dat"), original) << what;
         // The failure is not answered by writing the block somewhere else.
         EXPECT_EQ(Read("qvxreg.dat"), "") << what;

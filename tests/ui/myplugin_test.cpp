@@ -321,12 +321,10 @@ TEST_F(Manager, DeleteWithAReadOnlyRegistrationFileDeletesNothingAndSaysWhy) {
         status = d.Cell(kList, 0, kStatus);
         d.CloseBox();
     });
-    EXPECT_EQ(
-        robot.MessageTexts(),
-        (Strings{"确定要删除插件“qvmeasure”吗？",
-                 "注册文件“" + StartDirectory() +
-                     "qvxreg."
-                     "dat”无法写入，插件未删除。\r\n请检查该文件是否为只读或正被其他程序使用。"}));
+    EXPECT_EQ(robot.MessageTexts(),
+              (Strings{"确定要删除插件“qvmeasure”吗？",
+                       "注册文件“" + StartDirectory() +
+                           "qvxreg.dat”无法写入，插件未删除。\r\n原因：文件为只读。"}));
     EXPECT_EQ(status, "可升级");
     EXPECT_EQ(testsupport::ReadHostFile(PluginFolder("qvtools", "qvmeasure") / "x64/p.dll"), "dll");
     EXPECT_EQ(installtest::Names(dir / "Plugin/qvtools"), std::set<std::string>{"qvmeasure"});

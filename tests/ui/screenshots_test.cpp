@@ -52,8 +52,9 @@ class Screens : public InstallTest {
     // the run asks for.
     static void ExpectLaidOut(const RobotDialog& d) {
         EXPECT_EQ(d.LayoutProblems(), std::vector<std::string>{}) << d.Caption();
-        if (const char* dpi = std::getenv("QVX_EXPECTED_DPI"); dpi && *dpi)
+        if (const char* dpi = std::getenv("QVX_EXPECTED_DPI"); dpi && *dpi) {
             EXPECT_EQ(d.DotsPerInch(), std::atoi(dpi)) << d.Caption();
+        }
     }
 
     std::vector<std::string> shots;

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+#include "platform/file_status.h"
+
+// The cause of a failed file service in the words the user reads.
+namespace support {
+
+// "原因：…。" naming the path and the cause, e.g.
+// "原因：“D:\PTC\qvxreg.dat”为只读。"; empty for a success.
+std::string CauseText(const platform::files::Status& status);
+
+// `message` followed by the cause on its own line, when there is one; a
+// message that names the path already is not told it again ("原因：文件为只读。").
+std::string WithCause(std::string message, const platform::files::Status& status);
+
+}  // namespace support
