@@ -93,7 +93,7 @@ void ApplyList(Session& session) {
                                                          *catalogue, session.invocation.prune);
     for (const SeatStep& step : plan)
         if (step.action == SeatAction::Unavailable)
-            Fail(session, UnavailableMessage(step.name, step.wanted));
+            Fail(session, UnavailableMessage(step.name, step.wanted), "unavailable");
     if (session.invocation.dryRun) {
         WritePlan(plan, session.invocation.json);
         return;

@@ -69,7 +69,7 @@ void InstallPlugins(Session& session) {
     for (const std::string& name : session.invocation.operands) {
         const std::optional<catalog::PluginRecord> record = FindPlugin(*records, name);
         if (!record) {
-            Fail(session, UnavailableMessage(name));
+            Fail(session, UnavailableMessage(name), "unavailable");
             Report(session, name, std::string(), false);
             continue;
         }
@@ -89,13 +89,13 @@ void UpgradePlugins(Session& session) {
     for (const std::string& name : session.invocation.operands) {
         const std::optional<std::size_t> row = FindRow(*list, name);
         if (!row) {
-            Fail(session, NotRegisteredMessage(name));
+            Fail(session, NotRegisteredMessage(name), "not-registered");
             Report(session, name, std::string(), false);
             continue;
         }
         const catalog::PluginRecord& record = list->records[*row];
         if (!manager::IsRecognisedRecord(record)) {
-            Fail(session, name + ": " + std::string(manager::kUnrecognisedMessage));
+            Fail(session, name + ": " + std::string(manager::kUnrecognisedMessage), "unrecognised");
             Report(session, name, std::string(), false);
             continue;
         }
@@ -110,9 +110,10 @@ void SetPluginsEnabled(Session& session, bool enabled) {
             manager::SetPluginEnabled(session.environment.spath, name, enabled);
         if (!result.done()) {
             if (result.outcome == manager::EnableResult::Outcome::NotRegistered)
-                Fail(session, NotRegisteredMessage(name));
+                Fail(session, NotRegisteredMessage(name), manager::EnableFailureCode(result));
             else
-                Fail(session, manager::EnableFailureMessage(result));
+                Fail(session, manager::EnableFailureMessage(result),
+                     manager::EnableFailureCode(result));
             Report(session, name, std::string(), false);
             continue;
         }

@@ -51,8 +51,11 @@ void ConsoleReporter::AppendLog(const std::string& text) {
 
 void ConsoleReporter::ShowMessage(const std::string& text) {
     EndBar();
-    Fail(session_, pluginName_ + ": " + text);
+    Fail(session_, pluginName_ + ": " + text, failureCode_);
+    failureCode_ = kFailedCode;
 }
+
+void ConsoleReporter::NoteFailureCode(std::string_view code) { failureCode_ = code; }
 
 void ConsoleReporter::Redraw() {
     if (!terminal_) return;

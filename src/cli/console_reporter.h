@@ -20,6 +20,7 @@ class ConsoleReporter : public install::InstallReporter {
     void SetDetail(const std::string& text) override;
     void AppendLog(const std::string& text) override;
     void ShowMessage(const std::string& text) override;
+    void NoteFailureCode(std::string_view code) override;
 
   private:
     void Redraw();
@@ -27,6 +28,7 @@ class ConsoleReporter : public install::InstallReporter {
 
     Session& session_;
     std::string pluginName_;
+    std::string failureCode_{kFailedCode};
     bool terminal_;
     bool barShown_ = false;
     int position_ = 0;

@@ -48,4 +48,8 @@ void HeldReporter::ShowMessage(const std::string& text) {
     Pass([text](InstallReporter& r) { r.ShowMessage(text); });
 }
 
+void HeldReporter::NoteFailureCode(std::string_view code) {
+    Pass([code = std::string(code)](InstallReporter& r) { r.NoteFailureCode(code); });
+}
+
 }  // namespace cli

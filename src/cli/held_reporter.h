@@ -24,6 +24,7 @@ class HeldReporter : public install::InstallReporter {
     void SetDetail(const std::string& text) override;
     void AppendLog(const std::string& text) override;
     void ShowMessage(const std::string& text) override;
+    void NoteFailureCode(std::string_view code) override;
 
   private:
     using Call = std::function<void(install::InstallReporter&)>;

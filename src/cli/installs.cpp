@@ -127,9 +127,9 @@ void RemoveOne(Session& session, const std::string& name, const catalog::PluginR
         manager::DeletePlugin(session.environment.spath, session.environment.ppath, name, record);
     const bool removed = result.outcome == install::RemovalOutcome::Removed;
     if (result.outcome == install::RemovalOutcome::NotRegistered)
-        Fail(session, NotRegisteredMessage(name));
+        Fail(session, NotRegisteredMessage(name), manager::DeleteFailureCode(result));
     else if (!removed)
-        Fail(session, manager::DeleteFailureMessage(result));
+        Fail(session, manager::DeleteFailureMessage(result), manager::DeleteFailureCode(result));
     Report(session, name, removed ? std::string(manager::kDeletedText) : std::string(), removed);
 }
 

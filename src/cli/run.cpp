@@ -77,7 +77,9 @@ void RunChangeCommand(Session& session) {
 }
 
 // What the change did to each plug-in: "plug-in<TAB>status" lines, or the
-// JSON document {"ok": ..., "results": [{"plugin", "status", "ok"}]}.
+// JSON document {"ok": ..., "results": [{"plugin", "status", "ok"}],
+// "failures": [{"code", "message"}]}; a failed result has its "code" and
+// "message" too.
 void WriteOutcomes(const Session& session) {
     if (!session.invocation.json) {
         for (const PluginOutcome& outcome : session.outcomes)
@@ -90,11 +92,23 @@ void WriteOutcomes(const Session& session) {
         object["plugin"] = JsonText(outcome.plugin);
         object["status"] = JsonText(outcome.status);
         object["ok"] = outcome.ok;
+        if (!outcome.ok) {
+            object["code"] = outcome.code;
+            object["message"] = JsonText(outcome.message);
+        }
         results.append(object);
+    }
+    Json::Value failures(Json::arrayValue);
+    for (const Failure& failure : session.failures) {
+        Json::Value object(Json::objectValue);
+        object["code"] = failure.code;
+        object["message"] = JsonText(failure.message);
+        failures.append(object);
     }
     Json::Value document(Json::objectValue);
     document["ok"] = !session.failed;
     document["results"] = results;
+    document["failures"] = failures;
     WriteJson(document);
 }
 
@@ -107,12 +121,13 @@ ExitStatus RunChange(Session& session) {
     const install::EnvironmentLock lock = install::LockEnvironment(
         session.environment, static_cast<unsigned>(waitSeconds) * 1000u, &refusal);
     if (!lock) {
-        Fail(session, install::EnvironmentBusyMessage(refusal));
+        Fail(session, install::EnvironmentBusyMessage(refusal), install::LockRefusalCode(refusal));
+        WriteOutcomes(session);
         return session.Status();
     }
     const std::string unsettled =
         install::UnsettledChangesMessage(install::RecoverInterruptedWork(session.environment));
-    if (!unsettled.empty()) Fail(session, unsettled);
+    if (!unsettled.empty()) Fail(session, unsettled, "earlier-unsettled");
     app::BootstrapRegistration(session.environment.spath);
     RunChangeCommand(session);
     WriteOutcomes(session);
@@ -151,7 +166,8 @@ ExitStatus Run(const std::vector<std::string>& arguments) {
         WriteError(app::kCloseCreoMessage);
         return ExitStatus::CreoRunning;
     }
-    Session session{*parsed.invocation, {}, {}, {}, false, {}};
+    Session session;
+    session.invocation = *parsed.invocation;
     MessagesToStandardError messages(session);
     if (!ChooseSources(session)) return ExitStatus::Failed;
     if (session.invocation.command == "envs") {

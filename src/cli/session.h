@@ -19,6 +19,14 @@ struct PluginOutcome {
     std::string plugin;
     std::string status;
     bool ok = true;
+    std::string code;     // of a failure: a stable ASCII name of what went wrong
+    std::string message;  // of a failure: what the user was told
+};
+
+// A failure told on standard error, with a stable ASCII code for scripts.
+struct Failure {
+    std::string code;
+    std::string message;
 };
 
 // One run of a command: what was asked, the environment it works on, where
@@ -34,14 +42,20 @@ struct Session {
     std::shared_ptr<install::ArchiveSource> archives;
     bool failed = false;
     std::vector<PluginOutcome> outcomes;
+    std::vector<Failure> failures;
+    std::size_t reportedFailures = 0;  // the failures an outcome has taken up
 
     ExitStatus Status() const { return failed ? ExitStatus::Failed : ExitStatus::Done; }
 };
 
-// Writes `text` to standard error and counts it as a failure.
-void Fail(Session& session, std::string_view text);
+// The code of a failure nothing more precise is known of.
+inline constexpr std::string_view kFailedCode = "failed";
 
-// Notes what happened to a plug-in; an outcome that is not ok is a failure.
+// Writes `text` to standard error and counts it as a failure, of `code`.
+void Fail(Session& session, std::string_view text, std::string_view code = kFailedCode);
+
+// Notes what happened to a plug-in; an outcome that is not ok is a failure,
+// and takes up the code and text of the failures told since the last outcome.
 void Report(Session& session, std::string plugin, std::string status, bool ok);
 
 }  // namespace cli

@@ -100,4 +100,8 @@ std::string EnvironmentBusyMessage(const LockRefusal& refusal) {
            std::to_string(refusal.holder->processId) + "）正在修改该环境，请稍后再试。";
 }
 
+std::string_view LockRefusalCode(const LockRefusal& refusal) {
+    return refusal.cannotBeMade ? "lock-unavailable" : "environment-busy";
+}
+
 }  // namespace install

@@ -58,4 +58,8 @@ inline EnvironmentLock LockEnvironment(const env::EnvEntry& environment, unsigne
 // it, or that the lock file cannot be made there.
 std::string EnvironmentBusyMessage(const LockRefusal& refusal);
 
+// The stable ASCII code of a refusal, for scripts: "environment-busy", or
+// "lock-unavailable" when the lock file cannot be made.
+std::string_view LockRefusalCode(const LockRefusal& refusal);
+
 }  // namespace install

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace install {
 
@@ -21,6 +22,9 @@ class InstallReporter {
     virtual void SetDetail(const std::string& text) = 0;       // address check, speed, result
     virtual void AppendLog(const std::string& text) = 0;       // added to the end of the log
     virtual void ShowMessage(const std::string& text) = 0;     // OK button, warning icon
+    // A stable ASCII code of the failure the next ShowMessage tells, for
+    // reporters that speak to scripts; windows have no use for it.
+    virtual void NoteFailureCode(std::string_view /*code*/) {}
 };
 
 }  // namespace install

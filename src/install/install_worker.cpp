@@ -108,11 +108,13 @@ class Installation {
             case PluginFolderUpdate::Preparation::FolderRefused:
                 return FolderRefused();
             case PluginFolderUpdate::Preparation::Unsettled:
+                reporter_.NoteFailureCode("earlier-unsettled");
                 return Abort(EarlierChangeUnsettledMessage(installFolder_));
         }
         const std::optional<int> exitCode = platform::process::RunAndWait(ArchiverCommandLine(
             support::GetModuleFolder(), downloadFile_, update_.StagingFolder()));
         DeleteDownload(downloadFile_);
+        if (!exitCode || *exitCode != 0) reporter_.NoteFailureCode("unpack-failed");
         if (!exitCode) return Stop("更新失败:解压缩调用失败！");
         // A refused entry or a damaged archive: nothing is registered.
         if (*exitCode != 0) return Abort("更新失败:解压缩调用失败！");
@@ -137,9 +139,12 @@ class Installation {
             case PluginFolderUpdate::Result::FolderRefused:
                 return FolderRefused();
             case PluginFolderUpdate::Result::RegistrationFailed:
+                reporter_.NoteFailureCode(
+                    support::FailureCodeOf(update_.Cause(), "registration-failed"));
                 return Abort(support::WithCause("插件已解压，但注册文件设置失败，插件未能注册。",
                                                 update_.Cause()));
             case PluginFolderUpdate::Result::Unsettled:
+                reporter_.NoteFailureCode("undo-unfinished");
                 return Abort(support::WithCause(UndoUnfinishedMessage(record_), update_.Cause()));
         }
         Log("\r\n注册文件设置完毕");
@@ -172,9 +177,12 @@ class Installation {
     // The old files are untouched only when putting back is verified.
     InstallOutcome FolderRefused() {
         DeleteDownload(downloadFile_);
-        const std::string message = update_.Undo() ? kFolderRefused
-                                                   : std::string(kFolderRefusedUnsettled) + "\r\n" +
-                                                         UndoUnfinishedMessage(record_);
+        const bool undone = update_.Undo();
+        reporter_.NoteFailureCode(undone ? support::FailureCodeOf(update_.Cause(), "folder-refused")
+                                         : "undo-unfinished");
+        const std::string message =
+            undone ? kFolderRefused
+                   : std::string(kFolderRefusedUnsettled) + "\r\n" + UndoUnfinishedMessage(record_);
         reporter_.ShowMessage(support::WithCause(message, update_.Cause()));
         return InstallOutcome::Aborted;
     }

@@ -113,4 +113,39 @@ std::string DeleteFailureMessage(const install::RemovalResult& result) {
     return {};
 }
 
+std::string_view EnableFailureCode(const EnableResult& result) {
+    switch (result.outcome) {
+        case EnableResult::Outcome::NotRegistered:
+            return "not-registered";
+        case EnableResult::Outcome::RegistrationUnwritable:
+            return support::FailureCodeOf(result.cause, "registration-unwritable");
+        case EnableResult::Outcome::EnvironmentBusy:
+            return install::LockRefusalCode(result.lockRefusal);
+        case EnableResult::Outcome::Done:
+            break;
+    }
+    return {};
+}
+
+std::string_view DeleteFailureCode(const install::RemovalResult& result) {
+    using install::RemovalOutcome;
+    switch (result.outcome) {
+        case RemovalOutcome::NotRegistered:
+            return "not-registered";
+        case RemovalOutcome::RegistrationUnwritable:
+            return support::FailureCodeOf(result.cause, "registration-unwritable");
+        case RemovalOutcome::FolderInUse:
+            return support::FailureCodeOf(result.cause, "in-use");
+        case RemovalOutcome::EnvironmentBusy:
+            return install::LockRefusalCode(result.lockRefusal);
+        case RemovalOutcome::Unfinished:
+            return "undo-unfinished";
+        case RemovalOutcome::EarlierUnsettled:
+            return "earlier-unsettled";
+        case RemovalOutcome::Removed:
+            break;
+    }
+    return {};
+}
+
 }  // namespace manager

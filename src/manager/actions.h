@@ -41,6 +41,13 @@ EnableResult SetPluginEnabled(std::string_view startDirectory, std::string_view 
 // environment.
 std::string EnableFailureMessage(const EnableResult& result);
 
+// Stable ASCII codes of the failures, for scripts: the cause's code of a
+// file that refused (support::FailureCodeOf), "not-registered",
+// "environment-busy", "lock-unavailable", "undo-unfinished",
+// "earlier-unsettled".
+std::string_view EnableFailureCode(const EnableResult& result);
+std::string_view DeleteFailureCode(const install::RemovalResult& result);
+
 // "确定要删除插件“<name>”吗？"
 std::string DeleteQuestion(std::string_view name);
 

@@ -38,6 +38,12 @@ std::string Cause(const platform::files::Status& status, bool pathNamed) {
 
 std::string CauseText(const platform::files::Status& status) { return Cause(status, false); }
 
+std::string_view FailureCodeOf(const platform::files::Status& status, std::string_view fallback) {
+    if (status || (status.kind() == FailureKind::Other && status.systemCode() == 0))
+        return fallback;
+    return platform::files::FailureCode(status.kind());
+}
+
 std::string WithCause(std::string message, const platform::files::Status& status) {
     if (status) return message;
     const bool pathNamed =

@@ -15,4 +15,9 @@ std::string CauseText(const platform::files::Status& status);
 // message that names the path already is not told it again ("原因：文件为只读。").
 std::string WithCause(std::string message, const platform::files::Status& status);
 
+// The stable ASCII code of the cause (platform::files::FailureCode), or
+// `fallback` when the status names no cause of the system's (a success, or
+// a refusal of this program's own).
+std::string_view FailureCodeOf(const platform::files::Status& status, std::string_view fallback);
+
 }  // namespace support
