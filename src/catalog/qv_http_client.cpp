@@ -23,6 +23,14 @@ std::string ConnectionError(std::uint32_t error) {
     return "服务器连接错误！\r\n" + std::to_string(error);
 }
 
+// Where a request went: the catalogue's host, and the proxy it went through.
+std::string RequestTarget(const platform::http::UrlParts& url,
+                          const std::optional<platform::http::Proxy>& proxy) {
+    std::string target = "服务器 " + url.host + ":" + std::to_string(url.port);
+    if (proxy) target += "，代理 " + proxy->server;
+    return target;
+}
+
 }  // namespace
 
 QvHttpClient::QvHttpClient() = default;
@@ -56,6 +64,17 @@ bool QvHttpClient::Fail(std::string error) {
     error_ = std::move(error);
     response_.clear();
     return false;
+}
+
+// The transport failure of the request: its number, then the system's own
+// words for it and where the request went.
+bool QvHttpClient::FailConnection() {
+    std::string error = ConnectionError(request_->Error());
+    const std::string description = request_->ErrorDescription();
+    error +=
+        "\r\n" + (description.empty() ? platform::http::ErrorText(request_->Error()) : description);
+    error += "（" + target_ + "）";
+    return Fail(std::move(error));
 }
 
 std::string QvHttpClient::FullUrl() const {
@@ -106,7 +125,8 @@ bool QvHttpClient::Request() {
         options.followRedirects = true;
     }
     request_ = std::make_unique<platform::http::Request>(std::move(options));
-    if (!request_->Send()) return Fail(ConnectionError(request_->Error()));
+    target_ = RequestTarget(*url_, proxy);
+    if (!request_->Send()) return FailConnection();
 
     statusCode_ = request_->StatusCode();
     if (statusCode_ != 200) {
@@ -137,7 +157,7 @@ bool QvHttpClient::ReadTextAnswer(bool utf8) {
     char block[kTextBlock];
     for (;;) {
         const std::ptrdiff_t count = request_->Read(block, sizeof block);
-        if (count < 0) return Fail(ConnectionError(request_->Error()));
+        if (count < 0) return FailConnection();
         if (count == 0) break;
         received += static_cast<std::size_t>(count);
         if (received > kMaxTextAnswer) return Fail("服务器应答超过64MB，已拒绝。");
@@ -167,7 +187,7 @@ bool QvHttpClient::ReadFileAnswer() {
         const std::ptrdiff_t count = request_->Read(block, sizeof block);
         if (count < 0) {
             file->Close();
-            return Fail(ConnectionError(request_->Error()));
+            return FailConnection();
         }
         if (count == 0) break;
         if (!file->Write(std::string_view(block, static_cast<std::size_t>(count)))) {

@@ -53,6 +53,7 @@ class QvHttpClient {
   private:
     void DeleteDownloadFile();
     bool Fail(std::string error);
+    bool FailConnection();
     bool ReadTextAnswer(bool utf8);
     bool ReadFileAnswer();
     std::string FullUrl() const;
@@ -65,6 +66,7 @@ class QvHttpClient {
     std::uint32_t statusCode_ = 0;
     std::string response_;
     std::string error_;
+    std::string target_;  // where the request went, for its failure
     bool failureShown_ = false;
 };
 

@@ -88,6 +88,10 @@ class Request {
     std::ptrdiff_t Read(char* buffer, std::size_t size);
     // The error number of the last failure; 0 when there was none.
     std::uint32_t Error() const;
+    // The system's own words for the last failure (GBK, one line): the
+    // message table of the Windows internet functions, or libcurl's text,
+    // which may name the address it tried; empty when there was none.
+    std::string ErrorDescription() const;
 
   private:
     struct State;

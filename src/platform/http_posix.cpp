@@ -301,4 +301,11 @@ std::ptrdiff_t Request::Read(char* buffer, std::size_t size) {
 
 std::uint32_t Request::Error() const { return state_->error; }
 
+std::string Request::ErrorDescription() const {
+    if (state_->error == 0) return {};
+    // libcurl's words for its result (ASCII, the same in GBK); the timings
+    // of its error buffer would make every failure's text a new one.
+    return curl_easy_strerror(state_->timedOut ? CURLE_OPERATION_TIMEDOUT : state_->result);
+}
+
 }  // namespace platform::http

@@ -199,4 +199,21 @@ std::ptrdiff_t Request::Read(char* buffer, std::size_t size) {
 
 std::uint32_t Request::Error() const { return state_->error; }
 
+std::string Request::ErrorDescription() const {
+    if (state_->error == 0) return {};
+    wchar_t* text = nullptr;
+    const DWORD length =
+        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_HMODULE |
+                           FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       GetModuleHandleW(L"wininet.dll"), state_->error, 0,
+                       reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::wstring description = length > 0 && text != nullptr ? std::wstring(text, length) : L"";
+    LocalFree(text);
+    while (!description.empty() && (description.back() == L'\n' || description.back() == L'\r' ||
+                                    description.back() == L' '))
+        description.pop_back();
+    if (description.empty()) return ErrorText(state_->error);
+    return win32::GbkFromWide(description);
+}
+
 }  // namespace platform::http

@@ -1,5 +1,7 @@
 #include "catalog/catalog_api.h"
 
+#include <gmock/gmock.h>
+
 #include <functional>
 
 #include "catalog/catalog_test_env.h"
@@ -300,7 +302,7 @@ TEST_F(Catalog, FailedSearchesTellTheUserAndGiveNoRecords) {
     const FailureCase cases[] = {
         {"500", rule(500), "error 500 : 错误码：500", false},
         {"404", rule(404), "error 404 : 错误码：404", false},
-        {"dropped", rule(0, 50), "error 200 : 服务器连接错误！\r\n12030", false},
+        {"dropped", rule(0, 50), "error 200 : 服务器连接错误！\r\n12030\r\n", false},
         {"object root", rule(0, -1, R"({"qun_id":"1"})"), "", true},
         {"not json", rule(0, -1, "<html>maintenance</html>"), "", false},
         {"elements not objects", rule(0, -1, R"([1,"x",null,[],{"plugin_name":"a"}])"), "", true},
@@ -320,8 +322,11 @@ TEST_F(Catalog, FailedSearchesTellTheUserAndGiveNoRecords) {
         }
         if (failure.message.empty())
             EXPECT_TRUE(messages.empty()) << failure.name;
-        else
-            EXPECT_EQ(messages, std::vector<std::string>{failure.message}) << failure.name;
+        else if (messages.size() != 1)
+            ADD_FAILURE() << failure.name << ": " << messages.size() << " messages";
+        else  // a connection's failure goes on with the system's words
+            EXPECT_EQ(messages[0].substr(0, failure.message.size()), failure.message)
+                << failure.name;
     }
 }
 
@@ -329,7 +334,9 @@ TEST_F(Catalog, ARefusedConnectionIsReportedWithTheErrorNumber) {
     catalog::SetCatalogHostForTesting("127.0.0.1:1");
     PluginRecordList records;
     EXPECT_FALSE(api::Search(catalog::Catalogue(), "", 64, "Creo7.0", records));
-    EXPECT_EQ(messages, std::vector<std::string>{"error 0 : 服务器连接错误！\r\n12029"});
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_THAT(messages[0], ::testing::StartsWith("error 0 : 服务器连接错误！\r\n12029\r\n"));
+    EXPECT_THAT(messages[0], ::testing::EndsWith("（服务器 127.0.0.1:1）"));
     EXPECT_FALSE(api::Love(catalog::Catalogue(), 101));
 }
 

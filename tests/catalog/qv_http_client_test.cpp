@@ -5,6 +5,8 @@
 #include "testsupport/free_port.h"
 #include "testsupport/wine.h"
 
+#include <gmock/gmock.h>
+
 namespace {
 
 using catalog::QvHttpClient;
@@ -151,10 +153,16 @@ TEST_F(HttpClient, AnArchiveIsAFileAnswerWithTheArchiveBytes) {
 
 TEST_F(HttpClient, ARefusedConnectionIsAConnectionError) {
     QvHttpClient client;
-    client.SetUrl("http://127.0.0.1:" + std::to_string(testsupport::FreeLoopbackPort()) + "/api/");
+    const std::string host = "127.0.0.1:" + std::to_string(testsupport::FreeLoopbackPort());
+    client.SetUrl("http://" + host + "/api/");
     client.AddFormParam("method", "search");
     EXPECT_FALSE(client.Request());
-    EXPECT_EQ(client.GetError(), "服务器连接错误！\r\n12029");
+    // The number, then the system's own words and where the request went.
+    const std::string head = "服务器连接错误！\r\n12029\r\n";
+    EXPECT_THAT(client.GetError(), ::testing::StartsWith(head));
+    EXPECT_THAT(client.GetError(), ::testing::EndsWith("（服务器 " + host + "）"));
+    EXPECT_GT(client.GetError().size(),
+              head.size() + std::string("（服务器 " + host + "）").size());
     EXPECT_EQ(client.GetStatusCode(), 0u);
 }
 
@@ -216,7 +224,7 @@ TEST_F(HttpClient, FiveSecondsWithoutDataEndTheRequest) {
     if (testsupport::RunningUnderWine())
         GTEST_SKIP() << "Wine's WinINet reports a time-out before the answer's headers as 12030 "
                         "(connection aborted), not 12002";
-    EXPECT_EQ(client.GetError(), "服务器连接错误！\r\n12002");
+    EXPECT_THAT(client.GetError(), ::testing::StartsWith("服务器连接错误！\r\n12002\r\n"));
 }
 
 TEST_F(HttpClient, ATextAnswerLargerThan64MiBIsRefused) {
