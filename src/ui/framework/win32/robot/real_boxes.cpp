@@ -137,6 +137,26 @@ void CollectTexts(HWND window, std::vector<std::string>& texts) {
     }
 }
 
+// The chooser's texts once it shows them: a chooser may appear before its
+// controls do (the folder chooser fills itself in after it is shown), so
+// its messages are let through meanwhile, for up to a few seconds.
+std::vector<std::string> ShownTexts(HWND chooser) {
+    constexpr DWORD kLongestWaitMs = 5000;
+    const DWORD start = GetTickCount();
+    for (;;) {
+        std::vector<std::string> texts;
+        CollectTexts(chooser, texts);
+        if (!texts.empty() || !IsWindow(chooser) || GetTickCount() - start > kLongestWaitMs)
+            return texts;
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        Sleep(20);
+    }
+}
+
 }  // namespace
 
 void AnswerNextMessageBox(support::MessageAnswer answer,
@@ -148,9 +168,7 @@ void AnswerNextMessageBox(support::MessageAnswer answer,
 
 void CancelNextChooser(std::function<void(const std::optional<std::vector<std::string>>&)> seen) {
     NextWindow::Await(IsChooser, [seen = std::move(seen)](HWND chooser) {
-        std::vector<std::string> texts;
-        CollectTexts(chooser, texts);
-        seen(texts);
+        seen(ShownTexts(chooser));
         PostMessageW(chooser, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
     });
 }
