@@ -4,7 +4,9 @@
 // timed three times, alternating, on a seat emptied before each run, and the
 // fastest time counts, as the machine is shared.
 // Prints both times and the ratio apply / one after another (target: 0.5 or
-// less).
+// less); then, where the `eatmydata` program is installed, the same run
+// again under it, where every sync of the disk returns at once: what the
+// syncs of the journaled changes cost.
 //
 // The seat is made in the temporary folder (TMPDIR). What stays one at a
 // time, unpacking and registration, waits there for each journaled change to
@@ -43,6 +45,7 @@ namespace fs = std::filesystem;
 
 constexpr int kPlugins = 30;
 constexpr int kDelayMs = 20;
+constexpr const char* kWithoutSyncs = "--without-syncs";
 
 std::string Windows(const fs::path& host) { return platform::files::ToWindowsPath(host.string()); }
 
@@ -149,7 +152,23 @@ double TimeApply(const Seat& seat, const fs::path& list, const fs::path& scratch
 
 }  // namespace
 
-int main() {
+// The same bench run again under eatmydata, which turns every sync into
+// nothing: its lines, or a note that it could not run.
+void RunWithoutSyncs(const char* self) {
+    const fs::path eatmydata = "/usr/bin/eatmydata";
+    if (!fs::exists(eatmydata)) {
+        std::printf("without syncs: not measured (no %s)\n", eatmydata.c_str());
+        return;
+    }
+    const testsupport::TempDir scratch;
+    const testsupport::ProgramResult result = testsupport::RunProgram(
+        eatmydata, {fs::absolute(self).string(), kWithoutSyncs}, scratch.path());
+    if (result.exitCode != 0) Quit("the run without syncs failed:\n" + result.err);
+    std::printf("%s", result.out.c_str());
+}
+
+int main(int argc, char** argv) {
+    const bool withoutSyncs = argc > 1 && std::string(argv[1]) == kWithoutSyncs;
     support::SetMessageBoxHandler([](const std::string& text, support::MessageKind) {
         std::fprintf(stderr, "message: %s\n", text.c_str());
         return support::MessageAnswer::Ok;
@@ -179,12 +198,13 @@ int main() {
         apply = std::min(apply, TimeApply(seat, scratch / "plugins.txt", scratch.path()));
         if (seat.Registered(names) != kPlugins) Quit("apply left plug-ins out");
     }
-    std::printf("apply of %d plug-ins on an empty seat, catalogue delay %d ms\n", kPlugins,
-                kDelayMs);
+    std::printf("apply of %d plug-ins on an empty seat, catalogue delay %d ms%s\n", kPlugins,
+                kDelayMs, withoutSyncs ? ", WITHOUT SYNCS (eatmydata)" : "");
     std::printf("  qvxctl apply:              %7.0f ms\n", apply);
     std::printf("  worker, one after another: %7.0f ms\n", oneAfterAnother);
     std::printf("ratio apply / one after another: %.2f (target 0.5 or less)\n",
                 apply / oneAfterAnother);
     catalog::SetCatalogHostForTesting("");
+    if (!withoutSyncs) RunWithoutSyncs(argv[0]);
     return 0;
 }

@@ -40,12 +40,12 @@ void DownloadsAhead::Work() {
     std::size_t index = 0;
     while (NextSlot(index)) {
         Slot& slot = slots_[index];
-        // Messages of the download (a refused proxy setting, ...) are kept
-        // for the caller's thread.
+        // Messages of the download and the staging (a refused proxy
+        // setting, ...) are kept for the caller's thread.
         std::vector<std::string> messages;
         {
             const support::MessageCollector collector;
-            slot.install->Download();
+            slot.install->Stage();
             messages = collector.Messages();
         }
         {

@@ -24,8 +24,10 @@ inline constexpr std::size_t kConcurrentDownloads = 4;
 inline constexpr std::size_t kDownloadsAhead = 8;
 
 // The downloads of installs that run one after another, started ahead on
-// helper threads in the installs' order; the installs themselves (unpack
-// and registration) stay on the caller's thread, one at a time. Each
+// helper threads in the installs' order, each staged (unpacked beside its
+// plug-in's folder) once downloaded while the caller holds the environment;
+// the commits (the staged folder into place and the registration) stay on
+// the caller's thread, one at a time, in order. Each
 // download's reports are held until its install takes its turn; the
 // messages it would show are kept and shown then, on the caller's thread.
 class DownloadsAhead {

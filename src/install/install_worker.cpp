@@ -84,6 +84,12 @@ class Installation {
         return Register();
     }
 
+    // The second half in its two steps: the staged unpack, beside the
+    // plug-in's folder (how the install ended when it went no further),
+    // then the registration, which puts the staged version in place.
+    std::optional<InstallOutcome> Stage() { return Unpack(); }
+    InstallOutcome Commit() { return Register(); }
+
     // Ends an install whose second half cannot run: another program holds
     // the environment.
     InstallOutcome Busy(const LockRefusal& refusal) {
@@ -246,13 +252,26 @@ void StagedInstall::Download() {
     downloadEnd_ = installation_->Fetch();
 }
 
+void StagedInstall::Stage() {
+    Download();
+    if (downloadEnd_ || staged_) return;
+    // Only while this program holds the environment already: another's
+    // lock is told in turn, by Finish.
+    const EnvironmentLock lock = LockEnvironment(environment_, 0);
+    if (!lock) return;
+    staged_ = true;
+    stageEnd_ = installation_->Stage();
+}
+
 InstallOutcome StagedInstall::Finish() {
     Download();
     if (downloadEnd_) return *downloadEnd_;
     LockRefusal refusal;
     const EnvironmentLock lock = LockEnvironment(environment_, 0, &refusal);
     if (!lock) return installation_->Busy(refusal);
-    return installation_->Complete();
+    if (!staged_) return installation_->Complete();
+    if (stageEnd_) return *stageEnd_;
+    return installation_->Commit();
 }
 
 }  // namespace install

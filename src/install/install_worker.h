@@ -58,8 +58,15 @@ class StagedInstall {
     // The checks of the record and the download; once only, on any thread.
     void Download();
 
-    // The rest, after Download has returned (it runs first when it has not
-    // run): unpacks and registers, or ends as the download did. Another
+    // Download, then the staged unpack beside the plug-in's folder (nothing
+    // of the plug-in's folder or registration changes yet), while this
+    // program holds the environment's lock; once only, on any thread.
+    // Installs of one environment may stage at the same time.
+    void Stage();
+
+    // The rest, after Download or Stage has returned (Download runs first
+    // when neither has run): unpacks (unless staged) and registers, or ends
+    // as the download or the staging did. Another
     // program holding the environment's lock stops it with
     // EnvironmentBusyMessage.
     InstallOutcome Finish();
@@ -70,6 +77,8 @@ class StagedInstall {
     std::unique_ptr<Installation> installation_;
     bool downloaded_ = false;
     std::optional<InstallOutcome> downloadEnd_;
+    bool staged_ = false;
+    std::optional<InstallOutcome> stageEnd_;
 };
 
 }  // namespace install

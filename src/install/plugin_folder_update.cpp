@@ -1,5 +1,7 @@
 #include "install/plugin_folder_update.h"
 
+#include <mutex>
+
 #include "install/change_steps.h"
 #include "install/install_paths.h"
 #include "platform/files.h"
@@ -71,6 +73,11 @@ PluginFolderUpdate::PluginFolderUpdate(std::string_view pluginFolder, std::strin
 PluginFolderUpdate::~PluginFolderUpdate() { Undo(); }
 
 PluginFolderUpdate::Preparation PluginFolderUpdate::Prepare() {
+    // Changes of one program may be prepared on several threads at once:
+    // one at a time they settle the group folder, find their free number
+    // and start their journals, so that no two take the same names.
+    static std::mutex preparing;
+    const std::lock_guard lock(preparing);
     if (!SettleBeforeChange(groupFolder_, pluginFolder_)) return Preparation::Unsettled;
     cause_ = CreateFolders();
     const auto number = cause_ ? FreeChangeNumber(groupFolder_) : std::nullopt;
