@@ -175,9 +175,38 @@ HANDLE CreateTemporaryBeside(const std::wstring& target, std::string& name) {
     return INVALID_HANDLE_VALUE;
 }
 
+// Whether another program holds `path` open so that it may not be renamed
+// or deleted: opening it for deletion, sharing everything, is refused.
+bool HeldOpenByAnother(std::string_view path) {
+    const std::wstring wide = WidePath(path);
+    if (wide.empty()) return false;
+    const HANDLE handle =
+        CreateFileW(wide.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+        CloseHandle(handle);
+        return false;
+    }
+    return GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
+// The failure `error` of a rename, replace or delete of `path`: Windows
+// answers "access denied" also for a file another program holds open,
+// which is told as in use.
+Status ChangeFailure(DWORD error, std::string_view path) {
+    if (error == ERROR_ACCESS_DENIED && HeldOpenByAnother(path))
+        return Status(FailureKind::InUse, ERROR_SHARING_VIOLATION, path);
+    return FailureOf(static_cast<int>(error), path);
+}
+
 // Success, or the failure the system has just reported for `path`.
 Status Succeeded(bool succeeded, std::string_view path) {
     return succeeded ? Status() : LastSystemFailure(path);
+}
+
+// Success, or the failure the system has just reported for changing `path`.
+Status Changed(bool succeeded, std::string_view path) {
+    return succeeded ? Status() : ChangeFailure(GetLastError(), path);
 }
 
 Status ReadOnlyRefused(std::string_view path) {
@@ -236,7 +265,7 @@ Status ReplaceFile(std::string_view path, std::string_view bytes) {
                                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0);
     if (!stored) ::DeleteFileW(wideTemporary.c_str());
     temporaries::Release(temporary);
-    if (!stored) return FailureOf(static_cast<int>(error), path);
+    if (!stored) return ChangeFailure(error, path);
     return {};
 }
 
@@ -268,8 +297,8 @@ Status DeleteFile(std::string_view path) {
     if (attributes->readOnly) return ReadOnlyRefused(path);
     if (attributes->directory && !attributes->link)
         return Status(FailureKind::AccessDenied, ERROR_ACCESS_DENIED, path);
-    if (attributes->directory) return Succeeded(::RemoveDirectoryW(wide.c_str()) != 0, path);
-    return Succeeded(::DeleteFileW(wide.c_str()) != 0, path);
+    if (attributes->directory) return Changed(::RemoveDirectoryW(wide.c_str()) != 0, path);
+    return Changed(::DeleteFileW(wide.c_str()) != 0, path);
 }
 
 Status CreateDirectory(std::string_view path) {
@@ -287,7 +316,7 @@ Status RemoveDirectory(std::string_view path) {
     auto attributes = WideAttributes(wide);
     if (!attributes) return Missing(path);
     if (!attributes->directory) return Status(FailureKind::Other, ERROR_DIRECTORY, path);
-    return Succeeded(::RemoveDirectoryW(wide.c_str()) != 0, path);
+    return Changed(::RemoveDirectoryW(wide.c_str()) != 0, path);
 }
 
 Status Rename(std::string_view from, std::string_view to) {
@@ -300,9 +329,13 @@ Status Rename(std::string_view from, std::string_view to) {
     if (target && target->directory && !target->link)
         return Status(FailureKind::Other, ERROR_ALREADY_EXISTS, to);
     // Written through: the system returns once the rename is on the disk.
-    return Succeeded(MoveFileExW(wideFrom.c_str(), wideTo.c_str(),
-                                 MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0,
-                     from);
+    if (MoveFileExW(wideFrom.c_str(), wideTo.c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return {};
+    const DWORD error = GetLastError();
+    if (target && error == ERROR_ACCESS_DENIED && HeldOpenByAnother(to))
+        return Status(FailureKind::InUse, ERROR_SHARING_VIOLATION, to);
+    return ChangeFailure(error, from);
 }
 
 Status SyncFile(std::string_view path) {
