@@ -46,7 +46,7 @@ const Refusal kRefusals[] = {
      [](const std::string&, const fs::path& seatFolder) {
          return testsupport::HoldFileInUse(seatFolder / kQvxreg);
      },
-     "in-use", u8"原因：文件正被其他程序使用。"},
+     "in-use", u8"正被其他程序使用。"},
 #endif
 };
 
