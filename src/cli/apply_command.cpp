@@ -1,5 +1,6 @@
 #include "cli/apply_command.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <optional>
@@ -29,7 +30,8 @@ void WritePlan(const std::vector<SeatStep>& plan, bool json) {
     for (const SeatStep& step : plan) {
         Json::Value object(Json::objectValue);
         object["plugin"] = JsonText(step.name);
-        object["action"] = JsonText(manager::SeatActionText(step.action));
+        object["action"] = std::string(manager::SeatActionCode(step.action));
+        object["action_text"] = JsonText(manager::SeatActionText(step.action));
         object["installed"] = JsonText(step.installed);
         object["wanted"] = JsonText(step.wanted);
         steps.append(object);
@@ -37,6 +39,25 @@ void WritePlan(const std::vector<SeatStep>& plan, bool json) {
     Json::Value document(Json::objectValue);
     document["plan"] = steps;
     WriteJson(document);
+}
+
+// The plan that brings the seat to the list file named on the command line;
+// nothing when it cannot be made (the user told why).
+std::optional<std::vector<SeatStep>> PlanOfList(Session& session) {
+    const std::string& path = session.invocation.operands[0];
+    const std::optional<std::vector<std::string>> lines = manager::ReadListFileLines(path);
+    if (!lines) {
+        Fail(session, "无法读取文件“" + path + "”。");
+        return std::nullopt;
+    }
+    const std::vector<manager::WantedPlugin> wanted = manager::ReadWantedPlugins(*lines);
+    if (!registration::CheckRegistrationSetup(session.environment.spath)) return std::nullopt;
+    const std::optional<manager::ManagerList> list = ReadList(session);
+    if (!list) return std::nullopt;
+    const std::optional<catalog::PluginRecordList> catalogue = CatalogueRecords(session);
+    if (!catalogue) return std::nullopt;
+    return manager::PlanSeat(wanted, list->entries, list->records, *catalogue,
+                             session.invocation.prune);
 }
 
 // The plug-ins the plan installs on their own (not with a whole group), one
@@ -76,21 +97,29 @@ void RunStep(Session& session, const SeatStep& step, std::set<int>& groupsDone,
 
 }  // namespace
 
-void ApplyList(Session& session) {
-    const std::string& path = session.invocation.operands[0];
-    const std::optional<std::vector<std::string>> lines = manager::ReadListFileLines(path);
-    if (!lines) {
-        Fail(session, "无法读取文件“" + path + "”。");
-        return;
+int CheckList(Session& session) {
+    const std::optional<std::vector<SeatStep>> plan = PlanOfList(session);
+    if (!plan || session.failed) return kCheckFailedExitCode;
+    const bool compliant = std::all_of(plan->begin(), plan->end(), [](const SeatStep& step) {
+        return step.action == SeatAction::Keep;
+    });
+    const std::string comment = "qvx: " + std::to_string(plan->size()) + " plug-ins as listed";
+    if (session.invocation.json) {
+        Json::Value document(Json::objectValue);
+        document["compliant"] = compliant;
+        document["changed"] = false;
+        document["comment"] = compliant ? comment : "qvx: the seat differs from the list";
+        WriteJson(document);
+    } else if (compliant) {
+        WriteLine(comment);
     }
-    const std::vector<manager::WantedPlugin> wanted = manager::ReadWantedPlugins(*lines);
-    if (!registration::CheckRegistrationSetup(session.environment.spath)) return;
-    const std::optional<manager::ManagerList> list = ReadList(session);
-    if (!list) return;
-    const std::optional<catalog::PluginRecordList> catalogue = CatalogueRecords(session);
-    if (!catalogue) return;
-    const std::vector<SeatStep> plan = manager::PlanSeat(wanted, list->entries, list->records,
-                                                         *catalogue, session.invocation.prune);
+    return compliant ? 0 : session.invocation.driftExit.value_or(kDriftExitCode);
+}
+
+void ApplyList(Session& session) {
+    const std::optional<std::vector<SeatStep>> planned = PlanOfList(session);
+    if (!planned) return;
+    const std::vector<SeatStep>& plan = *planned;
     for (const SeatStep& step : plan)
         if (step.action == SeatAction::Unavailable)
             Fail(session, UnavailableMessage(step.name, step.wanted), "unavailable");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 #include <string_view>
 
 namespace cli {
@@ -20,12 +21,13 @@ const std::vector<CommandRule>& CommandRules() {
         {"envs", {}, false, false},
         {"search", {}, true, false},
         {"list", {}, false, false},
-        {"install", {"--overwrite", "--group", "--mirror"}, true, false},
-        {"upgrade", {"--all", "--mirror"}, true, false},
-        {"enable", {}, true, true},
-        {"disable", {}, true, true},
-        {"remove", {}, true, true},
-        {"apply", {"--prune", "--dry-run", "--mirror"}, true, true},
+        {"install", {"--overwrite", "--group", "--mirror", "--busy-exit"}, true, false},
+        {"upgrade", {"--all", "--mirror", "--busy-exit"}, true, false},
+        {"enable", {"--busy-exit"}, true, true},
+        {"disable", {"--busy-exit"}, true, true},
+        {"remove", {"--busy-exit"}, true, true},
+        {"apply", {"--prune", "--dry-run", "--mirror", "--busy-exit"}, true, true},
+        {"check", {"--prune", "--mirror", "--drift-exit"}, true, true},
         {"mirror", {"--list"}, true, true},
     };
     return rules;
@@ -39,20 +41,29 @@ const CommandRule* FindRule(std::string_view command) {
 
 bool TakesValue(std::string_view option) {
     return option == "--env" || option == "--group" || option == "--wait" || option == "--mirror" ||
-           option == "--list";
+           option == "--list" || option == "--busy-exit" || option == "--drift-exit";
 }
 
 bool IsCommonOption(std::string_view option) {
     return option == "--env" || option == "--json" || option == "--wait";
 }
 
-std::optional<int> Seconds(const std::string& text) {
+// A whole number from 0 to `largest`.
+std::optional<int> Number(const std::string& text, int largest) {
     int value = 0;
     const char* end = text.data() + text.size();
     const auto [at, error] = std::from_chars(text.data(), end, value);
-    if (error != std::errc() || at != end || value < 0) return std::nullopt;
+    if (error != std::errc() || at != end || value < 0 || value > largest) return std::nullopt;
     return value;
 }
+
+std::optional<int> Seconds(const std::string& text) {
+    return Number(text, std::numeric_limits<int>::max());
+}
+
+// Windows passes an exit code on whole (1618 for "try again later"); POSIX
+// keeps its low 8 bits.
+constexpr int kLargestExitCode = std::numeric_limits<int>::max();
 
 // Sets `option` on the invocation; a problem text, or empty.
 std::string SetOption(Invocation& invocation, std::string_view option, const std::string& value) {
@@ -69,6 +80,12 @@ std::string SetOption(Invocation& invocation, std::string_view option, const std
         invocation.waitSeconds = Seconds(value);
         if (!invocation.waitSeconds) return "--wait 需要一个秒数";
     }
+    if (option == "--busy-exit" || option == "--drift-exit") {
+        std::optional<int>& code =
+            option == "--busy-exit" ? invocation.busyExit : invocation.driftExit;
+        code = Number(value, kLargestExitCode);
+        if (!code) return std::string(option) + " 需要一个退出码";
+    }
     return {};
 }
 
@@ -79,7 +96,7 @@ std::string CheckOperands(const CommandRule& rule, const Invocation& invocation)
     if (!rule.operandsAllowed && count != 0) return name + " 不带参数";
     if (rule.operandsRequired && count == 0) return name + " 需要参数";
     if (name == "search" && count > 1) return "search 只带一个关键词";
-    if (name == "apply" && count != 1) return "apply 只带一个文件";
+    if ((name == "apply" || name == "check") && count != 1) return name + " 只带一个文件";
     if (name == "install" && (count == 0) == !invocation.group)
         return "install 需要插件或 --group 群组（二者取一）";
     if (name == "upgrade" && (count == 0) == !invocation.all)
@@ -142,9 +159,11 @@ std::string UsageText() {
            "  upgrade 插件... | --all\n"
            "  enable|disable|remove 插件...\n"
            "  apply 文件 [--prune] [--dry-run]\n"
+           "  check 文件 [--prune] [--drift-exit 退出码]   检查是否与文件一致（不作更改）\n"
            "  mirror 文件夹 插件... | 文件夹 --list 文件\n"
            "选项：--env 环境名称  --json  --wait 秒数\n"
-           "      --mirror 文件夹（install、upgrade、apply：从镜像文件夹安装）\n";
+           "      --mirror 文件夹（install、upgrade、apply、check：从镜像文件夹安装）\n"
+           "      --busy-exit 退出码（更改命令：Creo 运行时的退出码，默认 3）\n";
 }
 
 }  // namespace cli

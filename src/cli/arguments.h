@@ -20,6 +20,8 @@ struct Invocation {
     std::optional<int> waitSeconds;     // --wait SECONDS: how long to wait for another run
     std::optional<std::string> mirror;  // --mirror DIR: records and archives from a mirror folder
     std::optional<std::string> list;    // --list FILE: the plug-ins a mirror is made for
+    std::optional<int> busyExit;        // --busy-exit N: the exit code while Creo runs
+    std::optional<int> driftExit;       // --drift-exit N: check's exit code for a drifted seat
 };
 
 // What the command line came to: an invocation, or the usage problem to tell.

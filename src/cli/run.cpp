@@ -153,31 +153,39 @@ bool ChooseSources(Session& session) {
     return true;
 }
 
+int Code(ExitStatus status) { return static_cast<int>(status); }
+
+// The exit code of a command that could not run: check's own, or Failed.
+int CannotRun(const Invocation& invocation) {
+    return invocation.command == "check" ? kCheckFailedExitCode : Code(ExitStatus::Failed);
+}
+
 }  // namespace
 
-ExitStatus Run(const std::vector<std::string>& arguments) {
+int Run(const std::vector<std::string>& arguments) {
     const ParsedArguments parsed = ParseArguments(arguments);
     if (!parsed.invocation) {
         WriteError(parsed.problem);
         WriteError(UsageText());
-        return ExitStatus::Usage;
+        return Code(ExitStatus::Usage);
     }
     if (IsChangeCommand(*parsed.invocation) && support::IsCreoRunning()) {
         WriteError(app::kCloseCreoMessage);
-        return ExitStatus::CreoRunning;
+        return parsed.invocation->busyExit.value_or(Code(ExitStatus::CreoRunning));
     }
     Session session;
     session.invocation = *parsed.invocation;
     MessagesToStandardError messages(session);
-    if (!ChooseSources(session)) return ExitStatus::Failed;
+    if (!ChooseSources(session)) return CannotRun(session.invocation);
     if (session.invocation.command == "envs") {
         ListEnvironments(session);
-        return session.Status();
+        return Code(session.Status());
     }
     const std::optional<env::EnvEntry> environment = ChosenEnvironment(session.invocation);
-    if (!environment) return ExitStatus::Failed;
+    if (!environment) return CannotRun(session.invocation);
     session.environment = *environment;
-    if (IsChangeCommand(session.invocation)) return RunChange(session);
+    if (IsChangeCommand(session.invocation)) return Code(RunChange(session));
+    if (session.invocation.command == "check") return CheckList(session);
     if (session.invocation.command == "search") SearchCatalogue(session);
     if (session.invocation.command == "apply") ApplyList(session);  // the dry run
     if (session.invocation.command == "list") ListRegistered(session);
@@ -185,7 +193,7 @@ ExitStatus Run(const std::vector<std::string>& arguments) {
         MirrorPlugins(session);
         WriteOutcomes(session);
     }
-    return session.Status();
+    return Code(session.Status());
 }
 
 }  // namespace cli

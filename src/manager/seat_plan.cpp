@@ -132,6 +132,22 @@ std::vector<SeatStep> PlanSeat(const std::vector<WantedPlugin>& wanted,
     return steps;
 }
 
+std::string_view SeatActionCode(SeatAction action) {
+    switch (action) {
+        case SeatAction::Install:
+            return "install";
+        case SeatAction::Upgrade:
+            return "upgrade";
+        case SeatAction::Keep:
+            return "keep";
+        case SeatAction::Remove:
+            return "remove";
+        case SeatAction::Unavailable:
+            return "unavailable";
+    }
+    return {};
+}
+
 std::string_view SeatActionText(SeatAction action) {
     switch (action) {
         case SeatAction::Install:

@@ -56,6 +56,9 @@ std::vector<SeatStep> PlanSeat(const std::vector<WantedPlugin>& wanted,
                                const catalog::PluginRecordList& catalogue, bool prune);
 
 // "安装", "升级", "保留", "删除", "无法获得": the action's word.
+// The action as a stable ASCII word, for scripts: "install", "upgrade",
+// "keep", "remove", "unavailable".
+std::string_view SeatActionCode(SeatAction action);
 std::string_view SeatActionText(SeatAction action);
 
 }  // namespace manager

@@ -58,10 +58,10 @@ TEST_F(QvxctlApply, DryRunPrintsThePlanAndChangesNothing) {
     const Json::Value json = RunJson({"apply", ListFile(), "--dry-run"});
     ASSERT_EQ(json["plan"].size(), 3u);
     EXPECT_EQ(json["plan"][0]["plugin"].asString(), "qvmeasure");
-    EXPECT_EQ(json["plan"][0]["action"].asString(), U8(u8"升级"));
+    EXPECT_EQ(json["plan"][0]["action"].asString(), "upgrade");
     EXPECT_EQ(json["plan"][0]["wanted"].asString(), "1.2.0");
-    EXPECT_EQ(json["plan"][1]["action"].asString(), U8(u8"安装"));
-    EXPECT_EQ(json["plan"][2]["action"].asString(), U8(u8"保留"));
+    EXPECT_EQ(json["plan"][1]["action"].asString(), "install");
+    EXPECT_EQ(json["plan"][2]["action"].asString(), "keep");
     EXPECT_EQ(Snapshot(), before);
 }
 
@@ -76,7 +76,7 @@ TEST_F(QvxctlApply, InstallsWhatIsMissingUpgradesWhatIsOlderAndLeavesTheRest) {
     // A second run finds the seat as listed.
     const Json::Value again = RunJson({"apply", ListFile(), "--dry-run"});
     for (const Json::Value& step : again["plan"])
-        EXPECT_EQ(step["action"].asString(), U8(u8"保留")) << step["plugin"].asString();
+        EXPECT_EQ(step["action"].asString(), "keep") << step["plugin"].asString();
 }
 
 TEST_F(QvxctlApply, PruneAlsoRemovesWhatTheToolInstalledAndTheListDoesNotName) {

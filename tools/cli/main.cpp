@@ -2,6 +2,4 @@
 #include "cli/run.h"
 #include "platform/console.h"
 
-int main(int argc, char** argv) {
-    return static_cast<int>(cli::Run(platform::console::Arguments(argc, argv)));
-}
+int main(int argc, char** argv) { return cli::Run(platform::console::Arguments(argc, argv)); }

@@ -1,0 +1,85 @@
+// qvxctl check as the detection script of a fleet engine runs it: the seat
+// as listed (one line, exit 0), drifted (nothing printed, exit 1 or the
+// asked code), the check unable to run (the reason, exit 2); it changes
+// nothing and runs while Creo does. And the exit code a change gives while
+// Creo runs, as the engine asks for it.
+#include "cli/seat.h"
+#include "testsupport/named_process.h"
+
+namespace clitest {
+namespace {
+
+class QvxctlCheck : public Seat {
+  protected:
+    QvxctlCheck() {
+        WriteQvxreg(InstalledBlock(301, "1.1.0"));
+        WriteHostFile(dir / "Work/protk.dat", "");
+    }
+
+    std::string List(const std::string& lines) const {
+        WriteHostFile(dir / "plugins.txt", lines);
+        return testsupport::Utf8(dir / "plugins.txt");
+    }
+};
+
+TEST_F(QvxctlCheck, ASeatAsListedIsOneLineAndExitZero) {
+    const testsupport::ProgramResult result = Run({"check", List("autodim@1.1.0\n")});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, ConsoleFromGbk("qvx: 1 plug-ins as listed\n"));
+    EXPECT_EQ(result.err, "");
+}
+
+TEST_F(QvxctlCheck, ADriftedSeatPrintsNothing) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> extra;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {"default", {}, 1},
+        {"ConfigMgr's form", {"--drift-exit", "0"}, 0},
+        {"a code of the engine's", {"--drift-exit", "7"}, 7},
+    };
+    const std::string before = Qvxreg();
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments = {"check", List("autodim\nqvmeasure\n")};
+        arguments.insert(arguments.end(), c.extra.begin(), c.extra.end());
+        const testsupport::ProgramResult result = Run(arguments);
+        EXPECT_EQ(result.exitCode, c.exitCode) << c.what;
+        EXPECT_EQ(result.out, "") << c.what;
+        EXPECT_EQ(result.err, "") << c.what;
+    }
+    // An older version is drift too, and a plug-in the list does not name
+    // only with --prune.
+    EXPECT_EQ(Run({"check", List("autodim@1.2.0\n")}).exitCode, 1);
+    WriteQvxreg(InstalledBlock(301, "1.1.0") + InstalledBlock(101, "1.2.0"));
+    EXPECT_EQ(Run({"check", List("autodim@1.1.0\n")}).exitCode, 0);
+    EXPECT_EQ(Run({"check", List("autodim@1.1.0\n"), "--prune"}).exitCode, 1);
+    WriteQvxreg(before);
+    EXPECT_EQ(Qvxreg(), before);
+}
+
+TEST_F(QvxctlCheck, ACheckThatCannotRunSaysWhyAndExitsTwo) {
+    const testsupport::ProgramResult missing =
+        Run({"check", testsupport::Utf8(dir / "nowhere.txt")});
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_EQ(missing.out, "");
+    EXPECT_NE(missing.err, "");
+}
+
+TEST_F(QvxctlCheck, ChecksWhileCreoRunsAndAChangeGivesTheBusyCodeAsked) {
+    testsupport::NamedProcess creo(dir.path(), "xtop.exe");
+    EXPECT_EQ(Run({"check", List("autodim@1.1.0\n")}).exitCode, 0);
+    EXPECT_EQ(Run({"apply", List("autodim\nqvmeasure\n")}).exitCode, 3);
+    // Windows passes 1618 on whole, POSIX its low 8 bits.
+    const int asked = Run({"apply", List("autodim\nqvmeasure\n"), "--busy-exit", "1618"}).exitCode;
+#ifdef _WIN32
+    EXPECT_EQ(asked, 1618);
+#else
+    EXPECT_EQ(asked, 1618 & 0xFF);
+#endif
+    EXPECT_EQ(Qvxreg(), InstalledBlock(301, "1.1.0"));
+}
+
+}  // namespace
+}  // namespace clitest
