@@ -21,6 +21,7 @@ using manager::SeatStep;
 
 void WritePlan(const std::vector<SeatStep>& plan, bool json) {
     if (!json) {
+        WriteRow({"插件", "操作", "当前版本", "目标版本"});
         for (const SeatStep& step : plan)
             WriteRow({step.name, std::string(manager::SeatActionText(step.action)), step.installed,
                       step.wanted});
@@ -84,7 +85,7 @@ void RunStep(Session& session, const SeatStep& step, std::set<int>& groupsDone,
             InstallOne(session, step.record, true, groupsDone, single);
             break;
         case SeatAction::Keep:
-            Report(session, step.name, std::string(manager::SeatActionText(step.action)), true);
+            ReportUnchanged(session, step.name, std::string(manager::SeatActionText(step.action)));
             break;
         case SeatAction::Remove:
             RemoveOne(session, step.name, step.record);

@@ -21,12 +21,15 @@ const std::vector<CommandRule>& CommandRules() {
         {"envs", {}, false, false},
         {"search", {}, true, false},
         {"list", {}, false, false},
-        {"install", {"--overwrite", "--group", "--mirror", "--busy-exit"}, true, false},
-        {"upgrade", {"--all", "--mirror", "--busy-exit"}, true, false},
-        {"enable", {"--busy-exit"}, true, true},
-        {"disable", {"--busy-exit"}, true, true},
-        {"remove", {"--busy-exit"}, true, true},
-        {"apply", {"--prune", "--dry-run", "--mirror", "--busy-exit"}, true, true},
+        {"install",
+         {"--overwrite", "--group", "--mirror", "--busy-exit", "--stateful"},
+         true,
+         false},
+        {"upgrade", {"--all", "--mirror", "--busy-exit", "--stateful"}, true, false},
+        {"enable", {"--busy-exit", "--stateful"}, true, true},
+        {"disable", {"--busy-exit", "--stateful"}, true, true},
+        {"remove", {"--busy-exit", "--stateful"}, true, true},
+        {"apply", {"--prune", "--dry-run", "--mirror", "--busy-exit", "--stateful"}, true, true},
         {"check", {"--prune", "--mirror", "--drift-exit"}, true, true},
         {"mirror", {"--list"}, true, true},
     };
@@ -76,6 +79,7 @@ std::string SetOption(Invocation& invocation, std::string_view option, const std
     if (option == "--dry-run") invocation.dryRun = true;
     if (option == "--mirror") invocation.mirror = value;
     if (option == "--list") invocation.list = value;
+    if (option == "--stateful") invocation.stateful = true;
     if (option == "--wait") {
         invocation.waitSeconds = Seconds(value);
         if (!invocation.waitSeconds) return "--wait 需要一个秒数";
@@ -163,7 +167,8 @@ std::string UsageText() {
            "  mirror 文件夹 插件... | 文件夹 --list 文件\n"
            "选项：--env 环境名称  --json  --wait 秒数\n"
            "      --mirror 文件夹（install、upgrade、apply、check：从镜像文件夹安装）\n"
-           "      --busy-exit 退出码（更改命令：Creo 运行时的退出码，默认 3）\n";
+           "      --busy-exit 退出码（更改命令：Creo 运行时的退出码，默认 3）\n"
+           "      --stateful（更改命令：最后一行 changed=yes|no comment='...'）\n";
 }
 
 }  // namespace cli

@@ -22,6 +22,7 @@ struct Invocation {
     std::optional<std::string> list;    // --list FILE: the plug-ins a mirror is made for
     std::optional<int> busyExit;        // --busy-exit N: the exit code while Creo runs
     std::optional<int> driftExit;       // --drift-exit N: check's exit code for a drifted seat
+    bool stateful = false;              // --stateful: a last line changed=yes|no comment='...'
 };
 
 // What the command line came to: an invocation, or the usage problem to tell.

@@ -38,7 +38,7 @@ install::GroupInstallOutcome InstallRecordGroup(Session& session,
     steps.confirmOverwrite = [&session, overwrite](const catalog::PluginRecord& member) {
         if (!overwrite) {
             WriteError(install::RegisteredNotice(member));
-            Report(session, member.plugin_name, std::string(install::kRegisteredText), true);
+            ReportUnchanged(session, member.plugin_name, std::string(install::kRegisteredText));
         }
         return overwrite;
     };

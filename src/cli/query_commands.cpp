@@ -43,6 +43,21 @@ Json::Value SearchRowJson(const catalog::PluginRecord& record, bool registered) 
     return object;
 }
 
+// A row's state as a stable ASCII word, for scripts.
+std::string_view RowStateCode(const registration::RegistrationEntry& entry,
+                              const catalog::PluginRecord& record) {
+    if (!manager::IsRecognisedRecord(record)) return "unknown";
+    switch (manager::StateOf(entry, record)) {
+        case manager::RowState::Upgradable:
+            return "upgradable";
+        case manager::RowState::Disabled:
+            return "disabled";
+        case manager::RowState::Plain:
+            break;
+    }
+    return "installed";
+}
+
 Json::Value ManagerRowJson(const registration::RegistrationEntry& entry,
                            const catalog::PluginRecord& record) {
     Json::Value object(Json::objectValue);
@@ -56,6 +71,7 @@ Json::Value ManagerRowJson(const registration::RegistrationEntry& entry,
     object["size"] = record.attachment_size;
     object["enabled"] = !entry.delay_start;
     object["status"] = JsonText(manager::StatusText(entry, record));
+    object["state"] = std::string(RowStateCode(entry, record));
     return object;
 }
 

@@ -80,10 +80,28 @@ void RunChangeCommand(Session& session) {
 // JSON document {"ok": ..., "results": [{"plugin", "status", "ok"}],
 // "failures": [{"code", "message"}]}; a failed result has its "code" and
 // "message" too.
+// "qvx: 2 changed, 1 failed" (ASCII, for scripts), and whether anything changed.
+std::string Comment(const Session& session, bool& changed) {
+    std::size_t changes = 0, failures = 0;
+    for (const PluginOutcome& outcome : session.outcomes) {
+        if (outcome.changed) ++changes;
+        if (!outcome.ok) ++failures;
+    }
+    if (failures == 0 && session.failed) failures = 1;  // a failure of the whole command
+    changed = changes > 0;
+    return "qvx: " + std::to_string(changes) + " changed, " + std::to_string(failures) + " failed";
+}
+
 void WriteOutcomes(const Session& session) {
+    bool changed = false;
+    const std::string comment = Comment(session, changed);
     if (!session.invocation.json) {
         for (const PluginOutcome& outcome : session.outcomes)
             WriteRow({outcome.plugin, outcome.status});
+        // Salt's stateful commands read their last line.
+        if (session.invocation.stateful)
+            WriteLine(std::string("changed=") + (changed ? "yes" : "no") + " comment='" + comment +
+                      "'");
         return;
     }
     Json::Value results(Json::arrayValue);
@@ -92,6 +110,7 @@ void WriteOutcomes(const Session& session) {
         object["plugin"] = JsonText(outcome.plugin);
         object["status"] = JsonText(outcome.status);
         object["ok"] = outcome.ok;
+        object["changed"] = outcome.changed;
         if (!outcome.ok) {
             object["code"] = outcome.code;
             object["message"] = JsonText(outcome.message);
@@ -107,6 +126,8 @@ void WriteOutcomes(const Session& session) {
     }
     Json::Value document(Json::objectValue);
     document["ok"] = !session.failed;
+    document["changed"] = changed;
+    document["comment"] = comment;
     document["results"] = results;
     document["failures"] = failures;
     WriteJson(document);

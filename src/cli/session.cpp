@@ -11,7 +11,7 @@ void Fail(Session& session, std::string_view text, std::string_view code) {
 }
 
 void Report(Session& session, std::string plugin, std::string status, bool ok) {
-    PluginOutcome outcome{std::move(plugin), std::move(status), ok, {}, {}};
+    PluginOutcome outcome{std::move(plugin), std::move(status), ok, ok, {}, {}};
     if (!ok) {
         session.failed = true;
         outcome.code = kFailedCode;
@@ -24,6 +24,11 @@ void Report(Session& session, std::string plugin, std::string status, bool ok) {
     }
     session.reportedFailures = session.failures.size();
     session.outcomes.push_back(std::move(outcome));
+}
+
+void ReportUnchanged(Session& session, std::string plugin, std::string status) {
+    Report(session, std::move(plugin), std::move(status), true);
+    session.outcomes.back().changed = false;
 }
 
 }  // namespace cli

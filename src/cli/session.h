@@ -19,8 +19,9 @@ struct PluginOutcome {
     std::string plugin;
     std::string status;
     bool ok = true;
-    std::string code;     // of a failure: a stable ASCII name of what went wrong
-    std::string message;  // of a failure: what the user was told
+    bool changed = false;  // the seat changed (an install, an upgrade, a removal, ...)
+    std::string code;      // of a failure: a stable ASCII name of what went wrong
+    std::string message;   // of a failure: what the user was told
 };
 
 // A failure told on standard error, with a stable ASCII code for scripts.
@@ -57,5 +58,8 @@ void Fail(Session& session, std::string_view text, std::string_view code = kFail
 // Notes what happened to a plug-in; an outcome that is not ok is a failure,
 // and takes up the code and text of the failures told since the last outcome.
 void Report(Session& session, std::string plugin, std::string status, bool ok);
+
+// Notes a plug-in left as it was, as asked (kept, already registered).
+void ReportUnchanged(Session& session, std::string plugin, std::string status);
 
 }  // namespace cli

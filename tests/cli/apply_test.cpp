@@ -51,7 +51,8 @@ TEST_F(QvxctlApply, DryRunPrintsThePlanAndChangesNothing) {
     const auto before = Snapshot();
     const testsupport::ProgramResult text = Run({"apply", ListFile(), "--dry-run", "--prune"});
     EXPECT_EQ(text.exitCode, 0) << text.err;
-    EXPECT_EQ(text.out, Console(u8"qvmeasure\t升级\t1.0.0\t1.2.0\n"
+    EXPECT_EQ(text.out, Console(u8"插件\t操作\t当前版本\t目标版本\n"
+                                u8"qvmeasure\t升级\t1.0.0\t1.2.0\n"
                                 u8"batchprint\t安装\t\t2.3.1\n"
                                 u8"autodim\t保留\t1.1.0\t\n"
                                 u8"paramedit\t删除\t1.0.5\t\n"));

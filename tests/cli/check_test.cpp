@@ -3,6 +3,8 @@
 // asked code), the check unable to run (the reason, exit 2); it changes
 // nothing and runs while Creo does. And the exit code a change gives while
 // Creo runs, as the engine asks for it.
+#include <algorithm>
+
 #include "cli/seat.h"
 #include "testsupport/named_process.h"
 
@@ -79,6 +81,32 @@ TEST_F(QvxctlCheck, ChecksWhileCreoRunsAndAChangeGivesTheBusyCodeAsked) {
     EXPECT_EQ(asked, 1618 & 0xFF);
 #endif
     EXPECT_EQ(Qvxreg(), InstalledBlock(301, "1.1.0"));
+}
+
+// Salt (--stateful) and Ansible (--json) decide "changed" from the output.
+TEST_F(QvxctlCheck, ChangesSayWhetherTheSeatChanged) {
+    const std::string list = List("autodim\nqvmeasure\n");
+    const testsupport::ProgramResult first = Run({"apply", list, "--stateful"});
+    EXPECT_EQ(first.exitCode, 0) << first.err;
+    EXPECT_TRUE(first.out.ends_with("changed=yes comment='qvx: 1 changed, 0 failed'\n"))
+        << first.out;
+    const testsupport::ProgramResult again = Run({"apply", list, "--stateful"});
+    EXPECT_TRUE(again.out.ends_with("changed=no comment='qvx: 0 changed, 0 failed'\n"))
+        << again.out;
+    const Json::Value json = RunJson({"apply", list});
+    EXPECT_FALSE(json["changed"].asBool());
+    EXPECT_EQ(json["comment"].asString(), "qvx: 0 changed, 0 failed");
+    EXPECT_FALSE(json["results"][0]["changed"].asBool());
+
+    WriteQvxreg(InstalledBlock(301, "1.1.0") + InstalledBlock(101, "1.0.0") +
+                "NAME manual\r\nSTARTUP dll\r\nEND\r\n");
+    const Json::Value rows = RunJson({"list"});
+    std::vector<std::string> states;
+    for (const Json::Value& row : rows)
+        states.push_back(row["plugin"].asString() + " " + row["state"].asString());
+    std::sort(states.begin(), states.end());
+    EXPECT_EQ(states, (std::vector<std::string>{"autodim installed", "manual unknown",
+                                                "qvmeasure upgradable"}));
 }
 
 }  // namespace
