@@ -10,12 +10,18 @@ namespace {
 
 using platform::console::Stream;
 
-// The system's texts join their lines with CR LF; a console line ends with LF.
+// The system's texts join their lines with CR LF; a console line ends as
+// the system's lines do (CR LF on Windows, LF elsewhere).
 std::string ConsoleLine(std::string_view gbk) {
     std::string line;
-    for (std::size_t i = 0; i < gbk.size(); ++i)
-        if (!(gbk[i] == '\r' && i + 1 < gbk.size() && gbk[i + 1] == '\n')) line += gbk[i];
-    return line + "\n";
+    for (std::size_t i = 0; i < gbk.size(); ++i) {
+        if (gbk[i] == '\r' && i + 1 < gbk.size() && gbk[i + 1] == '\n') continue;
+        if (gbk[i] == '\n')
+            line += platform::console::LineEnd();
+        else
+            line += gbk[i];
+    }
+    return line + std::string(platform::console::LineEnd());
 }
 
 }  // namespace
@@ -26,7 +32,7 @@ void WriteJson(const Json::Value& document) {
     Json::StreamWriterBuilder builder;
     builder["indentation"] = "  ";
     builder["emitUTF8"] = true;
-    platform::console::WriteBytes(Stream::Out, Json::writeString(builder, document) + "\n");
+    platform::console::WriteUtf8(Stream::Out, Json::writeString(builder, document) + "\n");
 }
 
 void WriteLine(std::string_view gbk) {

@@ -14,8 +14,16 @@ enum class Stream { Out, Error };
 // console's output code page when the stream goes to a file or a pipe.
 void WriteText(Stream stream, std::string_view gbk);
 
-// Writes bytes as they are (UTF-8 documents for scripts).
+// Writes bytes as they are.
 void WriteBytes(Stream stream, std::string_view bytes);
+
+// Writes a UTF-8 document for scripts: its bytes to a file or a pipe; to a
+// console window on Windows its characters, which the window's code page
+// would garble as bytes.
+void WriteUtf8(Stream stream, std::string_view utf8);
+
+// How a line of text ends on this system: CR LF on Windows, LF elsewhere.
+std::string_view LineEnd();
 
 // Whether the stream is a terminal (a console window on Windows).
 bool IsTerminal(Stream stream);

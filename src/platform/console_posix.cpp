@@ -23,6 +23,10 @@ void WriteBytes(Stream stream, std::string_view bytes) {
     std::fflush(file);
 }
 
+void WriteUtf8(Stream stream, std::string_view utf8) { WriteBytes(stream, utf8); }
+
+std::string_view LineEnd() { return "\n"; }
+
 bool IsTerminal(Stream stream) { return isatty(fileno(File(stream))) != 0; }
 
 std::vector<std::string> Arguments(int argc, char** argv) {

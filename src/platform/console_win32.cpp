@@ -31,18 +31,28 @@ std::string InConsoleCodePage(const std::wstring& wide) {
     return bytes;
 }
 
+// Writes `wide` to a console window; false when the stream is none.
+bool WriteToConsole(Stream stream, const std::wstring& wide) {
+    HANDLE handle = Handle(stream);
+    if (!IsConsole(handle)) return false;
+    DWORD written = 0;
+    WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+    return true;
+}
+
 }  // namespace
 
 void WriteText(Stream stream, std::string_view gbk) {
     const std::wstring wide = win32::WideFromGbk(gbk);
-    HANDLE handle = Handle(stream);
-    if (IsConsole(handle)) {
-        DWORD written = 0;
-        WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
-        return;
-    }
-    WriteBytes(stream, InConsoleCodePage(wide));
+    if (!WriteToConsole(stream, wide)) WriteBytes(stream, InConsoleCodePage(wide));
 }
+
+void WriteUtf8(Stream stream, std::string_view utf8) {
+    if (!IsTerminal(stream) || !WriteToConsole(stream, win32::WideFromUtf8(utf8)))
+        WriteBytes(stream, utf8);
+}
+
+std::string_view LineEnd() { return "\r\n"; }
 
 void WriteBytes(Stream stream, std::string_view bytes) {
     HANDLE handle = Handle(stream);

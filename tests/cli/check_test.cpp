@@ -88,10 +88,12 @@ TEST_F(QvxctlCheck, ChangesSayWhetherTheSeatChanged) {
     const std::string list = List("autodim\nqvmeasure\n");
     const testsupport::ProgramResult first = Run({"apply", list, "--stateful"});
     EXPECT_EQ(first.exitCode, 0) << first.err;
-    EXPECT_TRUE(first.out.ends_with("changed=yes comment='qvx: 1 changed, 0 failed'\n"))
+    EXPECT_TRUE(
+        first.out.ends_with(ConsoleFromGbk("changed=yes comment='qvx: 1 changed, 0 failed'\n")))
         << first.out;
     const testsupport::ProgramResult again = Run({"apply", list, "--stateful"});
-    EXPECT_TRUE(again.out.ends_with("changed=no comment='qvx: 0 changed, 0 failed'\n"))
+    EXPECT_TRUE(
+        again.out.ends_with(ConsoleFromGbk("changed=no comment='qvx: 0 changed, 0 failed'\n")))
         << again.out;
     const Json::Value json = RunJson({"apply", list});
     EXPECT_FALSE(json["changed"].asBool());

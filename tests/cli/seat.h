@@ -44,11 +44,13 @@ inline std::string Utf8(const std::string& gbk) {
 inline std::string U8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
 
 // Text as qvxctl writes it to a file or a pipe, from UTF-8 or GBK: UTF-8 on
-// Linux, the console's code page on Windows (936 in the tests' Wine prefix).
-// JSON documents are UTF-8 everywhere.
+// Linux, the console's code page on Windows (936 in the tests' Wine prefix),
+// where lines end CR LF. JSON documents are UTF-8 everywhere.
 inline std::string ConsoleFromGbk(const std::string& gbk) {
 #ifdef _WIN32
-    return gbk;
+    std::string text;
+    for (char c : gbk) text += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return text;
 #else
     return Utf8(gbk);
 #endif
