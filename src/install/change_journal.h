@@ -70,6 +70,8 @@ struct ChangeJournal {
     // Paths inside the plug-in's folder ('\' between names) that the new
     // version does not hold, moved from the old folder into ~qvxN.new\.
     std::vector<std::string> keptEntries;
+
+    bool operator==(const ChangeJournal&) const = default;
 };
 
 // A journal of this process for a change of `kind` to the plug-in folder

@@ -25,20 +25,12 @@ ChangeJournal Sample() {
     return journal;
 }
 
-bool SameJournal(const ChangeJournal& a, const ChangeJournal& b) {
-    return a.kind == b.kind && a.state == b.state && a.owner == b.owner &&
-           a.ownerProgram == b.ownerProgram && a.plugin == b.plugin && a.hadPlugin == b.hadPlugin &&
-           a.createdGroup == b.createdGroup && a.createdRoot == b.createdRoot &&
-           a.registration == b.registration && a.registrationExisted == b.registrationExisted &&
-           a.keptEntries == b.keptEntries;
-}
-
 TEST(ChangeJournal, WhatIsWrittenReadsBack) {
     std::string text;
     ASSERT_TRUE(install::FormatJournal(Sample(), text));
     const auto read = install::ParseJournal(text);
     ASSERT_TRUE(read);
-    EXPECT_TRUE(SameJournal(*read, Sample())) << text;
+    EXPECT_TRUE(*read == Sample()) << text;
 
     ChangeJournal broken = Sample();
     broken.keptEntries.push_back("two\r\nlines");
