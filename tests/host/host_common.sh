@@ -52,12 +52,21 @@ visible_window() {
 }
 
 # The visible window whose title is exactly $1 (a regular expression),
-# waiting up to 30 s.
+# waiting up to 30 s until the same window is seen in two looks in a row: a
+# window may be shown for a moment and hidden again while the program sets
+# itself up (Wine maps some windows before their owner is ready).
 window() {
-  local id=""
-  wait_until 30 visible_window "$1" >/dev/null || fail "no window titled '$1' appeared"
-  id=$(visible_window "$1") || fail "the window titled '$1' went away"
-  echo "$id"
+  local id="" seen="" tries
+  for tries in $(seq 150); do
+    id=$(visible_window "$1") || id=""
+    if [ -n "$id" ] && [ "$id" = "$seen" ]; then
+      echo "$id"
+      return 0
+    fi
+    seen=$id
+    sleep 0.2
+  done
+  fail "no window titled '$1' stayed shown"
 }
 
 window_shown() { grep -q "Map State: IsViewable" <<<"$(xwininfo -id "$1" 2>/dev/null)"; }
