@@ -296,8 +296,9 @@ Expected Model(Edit edit, const std::vector<std::optional<FileState>>& states,
     return none;
 }
 
-bool Run(Edit edit, const Strings& files, std::string_view name, std::string_view key,
-         std::string_view value, std::string_view block) {
+platform::files::Status Edited(Edit edit, const Strings& files, std::string_view name,
+                               std::string_view key, std::string_view value,
+                               std::string_view block) {
     switch (edit) {
         case Edit::SetValue:
             return RF::SetBlockValue(files[1], name, key, value);
@@ -314,7 +315,7 @@ bool Run(Edit edit, const Strings& files, std::string_view name, std::string_vie
         case Edit::RemoveFromFiles:
             return RF::RemoveBlockFromFiles(files, name);
     }
-    return false;
+    return platform::files::Status(platform::files::FailureKind::Other, 0, {});
 }
 
 }  // namespace
@@ -357,7 +358,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckReadersAgree(files, queries, key);
 
     const Expected expected = Model(edit, states, name, key, value, block);
-    const bool done = Run(edit, files, name, key, value, block);
+    const bool done = Edited(edit, files, name, key, value, block).ok();
     FUZZ_CHECK_EQ(done, expected.succeeds);
     for (std::size_t i = 1; i < files.size(); ++i) {
         const std::string bytes = fuzz::ReadHostFile(hostNames[i]);
