@@ -100,10 +100,44 @@ TEST_F(PickerTest, FileChooserCancelledReturnsNothing) {
     EXPECT_EQ(ChooseFileToOpen("图标文件(*.ico)|*.ico|", ".ico", ""), std::nullopt);
 }
 
+// The text of the folder the chooser's tree has selected.
+std::wstring SelectedFolderName(HWND dialog) {
+    const HWND tree = FindWindowExW(dialog, nullptr, L"SysTreeView32", nullptr);
+    if (tree == nullptr) return {};
+    TVITEMW item{};
+    item.hItem = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+    if (item.hItem == nullptr) return {};
+    wchar_t text[MAX_PATH] = L"";
+    item.mask = TVIF_TEXT;
+    item.pszText = text;
+    item.cchTextMax = MAX_PATH;
+    SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    return text;
+}
+
+// Lets this thread's windows handle their messages for `milliseconds`.
+void PumpFor(DWORD milliseconds) {
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < milliseconds) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        Sleep(5);
+    }
+}
+
 TEST_F(PickerTest, FolderChooserReturnsTheChosenFolder) {
     const std::wstring wide = platform::win32::WideFromGbk(folder_);
+    const std::wstring name = wide.substr(wide.find_last_of(L'\\') + 1);
     ChooserHook hook([&](HWND dialog) {
-        PostMessageW(dialog, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(wide.c_str()));
+        // The tree may still be filling itself in: the folder is chosen
+        // again until the tree shows it selected, then OK is pressed.
+        for (int tries = 0; tries < 100 && SelectedFolderName(dialog) != name; ++tries) {
+            SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(wide.c_str()));
+            PumpFor(30);
+        }
         Press(dialog, IDOK);
     });
     EXPECT_EQ(ChooseFolder("请选择插件位置"), folder_);
