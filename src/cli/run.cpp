@@ -1,5 +1,6 @@
 #include "cli/run.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "app/bootstrap_registration.h"
@@ -80,21 +81,23 @@ void RunChangeCommand(Session& session) {
 // JSON document {"ok": ..., "results": [{"plugin", "status", "ok"}],
 // "failures": [{"code", "message"}]}; a failed result has its "code" and
 // "message" too.
-// "qvx: 2 changed, 1 failed" (ASCII, for scripts), and whether anything changed.
-std::string Comment(const Session& session, bool& changed) {
-    std::size_t changes = 0, failures = 0;
-    for (const PluginOutcome& outcome : session.outcomes) {
-        if (outcome.changed) ++changes;
-        if (!outcome.ok) ++failures;
-    }
+std::size_t Changes(const Session& session) {
+    return std::count_if(session.outcomes.begin(), session.outcomes.end(),
+                         [](const PluginOutcome& outcome) { return outcome.changed; });
+}
+
+// "qvx: 2 changed, 1 failed" (ASCII, for scripts).
+std::string Comment(const Session& session) {
+    std::size_t failures = std::count_if(session.outcomes.begin(), session.outcomes.end(),
+                                         [](const PluginOutcome& outcome) { return !outcome.ok; });
     if (failures == 0 && session.failed) failures = 1;  // a failure of the whole command
-    changed = changes > 0;
-    return "qvx: " + std::to_string(changes) + " changed, " + std::to_string(failures) + " failed";
+    return "qvx: " + std::to_string(Changes(session)) + " changed, " + std::to_string(failures) +
+           " failed";
 }
 
 void WriteOutcomes(const Session& session) {
-    bool changed = false;
-    const std::string comment = Comment(session, changed);
+    const bool changed = Changes(session) > 0;
+    const std::string comment = Comment(session);
     if (!session.invocation.json) {
         for (const PluginOutcome& outcome : session.outcomes)
             WriteRow({outcome.plugin, outcome.status});

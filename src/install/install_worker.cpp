@@ -255,8 +255,9 @@ void StagedInstall::Download() {
 void StagedInstall::Stage() {
     Download();
     if (downloadEnd_ || staged_) return;
-    // Only while this program holds the environment already: another's
-    // lock is told in turn, by Finish.
+    // Only with the environment's lock, which a command holding it for its
+    // whole run gets at once; another program's lock is told in turn, by
+    // Finish. A staged change is this process's own: no other run settles it.
     const EnvironmentLock lock = LockEnvironment(environment_, 0);
     if (!lock) return;
     staged_ = true;

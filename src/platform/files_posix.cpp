@@ -196,7 +196,7 @@ std::optional<Attributes> GetAttributes(std::string_view path) {
 Status SetReadOnly(std::string_view path, bool readOnly) {
     const std::string host = HostPath(path);
     struct stat st {};
-    if (host.empty()) return Status(FailureKind::NotFound, ENOENT, path);
+    if (host.empty()) return Missing(path);
     if (lstat(host.c_str(), &st) != 0) return LastSystemFailure(path);
     if (S_ISLNK(st.st_mode)) return Status(FailureKind::Other, EINVAL, path);
     mode_t mode = st.st_mode & 07777;
