@@ -5,10 +5,12 @@
 #include <limits>
 #include <string_view>
 
+#include "install/seat_log.h"
+
 namespace cli {
 namespace {
 
-// The options each command takes besides --env, --json and --wait.
+// The options each command takes besides --env, --json, --wait and --log.
 struct CommandRule {
     std::string_view name;
     std::vector<std::string_view> options;
@@ -32,6 +34,7 @@ const std::vector<CommandRule>& CommandRules() {
         {"apply", {"--prune", "--dry-run", "--mirror", "--busy-exit", "--stateful"}, true, true},
         {"check", {"--prune", "--mirror", "--drift-exit"}, true, true},
         {"mirror", {"--list"}, true, true},
+        {"history", {"--since"}, false, false},
     };
     return rules;
 }
@@ -44,11 +47,12 @@ const CommandRule* FindRule(std::string_view command) {
 
 bool TakesValue(std::string_view option) {
     return option == "--env" || option == "--group" || option == "--wait" || option == "--mirror" ||
-           option == "--list" || option == "--busy-exit" || option == "--drift-exit";
+           option == "--list" || option == "--busy-exit" || option == "--drift-exit" ||
+           option == "--since" || option == "--log";
 }
 
 bool IsCommonOption(std::string_view option) {
-    return option == "--env" || option == "--json" || option == "--wait";
+    return option == "--env" || option == "--json" || option == "--wait" || option == "--log";
 }
 
 // A whole number from 0 to `largest`.
@@ -80,6 +84,12 @@ std::string SetOption(Invocation& invocation, std::string_view option, const std
     if (option == "--mirror") invocation.mirror = value;
     if (option == "--list") invocation.list = value;
     if (option == "--stateful") invocation.stateful = true;
+    if (option == "--log") invocation.logFile = value;
+    if (option == "--since") {
+        invocation.since = value;
+        if (!install::IsTimeStampOrDay(value))
+            return "--since 需要日期（2026-12-13）或时间（2026-12-13T08:30）";
+    }
     if (option == "--wait") {
         invocation.waitSeconds = Seconds(value);
         if (!invocation.waitSeconds) return "--wait 需要一个秒数";
@@ -165,7 +175,8 @@ std::string UsageText() {
            "  apply 文件 [--prune] [--dry-run]\n"
            "  check 文件 [--prune] [--drift-exit 退出码]   检查是否与文件一致（不作更改）\n"
            "  mirror 文件夹 插件... | 文件夹 --list 文件\n"
-           "选项：--env 环境名称  --json  --wait 秒数\n"
+           "  history [--since 日期]        本机的更改记录\n"
+           "选项：--env 环境名称  --json  --wait 秒数  --log 文件（输出同时记入该文件）\n"
            "      --mirror 文件夹（install、upgrade、apply、check：从镜像文件夹安装）\n"
            "      --busy-exit 退出码（更改命令：Creo 运行时的退出码，默认 3）\n"
            "      --stateful（更改命令：最后一行 changed=yes|no comment='...'）\n";

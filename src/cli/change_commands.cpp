@@ -107,7 +107,7 @@ void SetPluginsEnabled(Session& session, bool enabled) {
     if (!registration::CheckRegistrationSetup(session.environment.spath)) return;
     for (const std::string& name : session.invocation.operands) {
         const manager::EnableResult result =
-            manager::SetPluginEnabled(session.environment.spath, name, enabled);
+            manager::SetPluginEnabled(session.environment, name, enabled);
         if (!result.done()) {
             if (result.outcome == manager::EnableResult::Outcome::NotRegistered)
                 Fail(session, NotRegisteredMessage(name), manager::EnableFailureCode(result));

@@ -25,4 +25,10 @@ void WriteRow(const std::vector<std::string>& cells);
 // Writes a line of GBK text on standard error.
 void WriteError(std::string_view gbk);
 
+// From now on every line written on standard output or standard error is
+// also added to the file `path` (GBK), after the time it was written, UTF-8:
+// a fleet engine keeps only the exit code. False when the file cannot be
+// written (the problem told on standard error); nothing is copied then.
+bool CopyOutputTo(std::string_view path);
+
 }  // namespace cli

@@ -8,6 +8,7 @@
 #include "catalog/catalogue_mirror.h"
 #include "cli/apply_command.h"
 #include "cli/change_commands.h"
+#include "cli/history_command.h"
 #include "cli/mirror_command.h"
 #include "cli/output.h"
 #include "cli/query_commands.h"
@@ -193,6 +194,8 @@ int Run(const std::vector<std::string>& arguments) {
         WriteError(UsageText());
         return Code(ExitStatus::Usage);
     }
+    if (parsed.invocation->logFile && !CopyOutputTo(*parsed.invocation->logFile))
+        return CannotRun(*parsed.invocation);
     if (IsChangeCommand(*parsed.invocation) && support::IsCreoRunning()) {
         WriteError(app::kCloseCreoMessage);
         return parsed.invocation->busyExit.value_or(Code(ExitStatus::CreoRunning));
@@ -203,6 +206,10 @@ int Run(const std::vector<std::string>& arguments) {
     if (!ChooseSources(session)) return CannotRun(session.invocation);
     if (session.invocation.command == "envs") {
         ListEnvironments(session);
+        return Code(session.Status());
+    }
+    if (session.invocation.command == "history") {  // --env chooses whose changes
+        ShowHistory(session);
         return Code(session.Status());
     }
     const std::optional<env::EnvEntry> environment = ChosenEnvironment(session.invocation);

@@ -3,7 +3,9 @@
 #include <mutex>
 #include <set>
 
+#include "env/env_store.h"
 #include "install/change_steps.h"
+#include "install/seat_log.h"
 #include "platform/files.h"
 #include "platform/process_snapshot.h"
 #include "support/ansi_case.h"
@@ -119,6 +121,28 @@ std::set<int> ChangeNumbers(std::string_view groupFolder) {
     return numbers;
 }
 
+// The name of the environment whose plug-ins live in `pluginsFolder`, for
+// the seat log; empty when config\env.json names none.
+std::string EnvironmentOfPluginsFolder(std::string_view pluginsFolder) {
+    for (const env::EnvEntry& entry : env::EnvStore::Load())
+        if (!entry.ppath.empty() &&
+            support::AnsiEqualsNoCase(support::WithTrailingSeparator(entry.ppath), pluginsFolder))
+            return entry.name;
+    return {};
+}
+
+// Tells the seat log how a change that another run left was settled.
+void LogSettled(std::string_view groupFolder, const ChangeJournal& journal, bool settled) {
+    SeatLogEntry entry;
+    entry.environment = EnvironmentOfPluginsFolder(
+        support::FolderPart(support::WithoutTrailingSeparator(groupFolder)));
+    entry.plugin = journal.plugin;
+    entry.action = journal.state == ChangeJournal::State::Committed ? "finish" : "undo";
+    entry.outcome = settled ? "ok" : "failed";
+    if (!settled) entry.code = "undo-unfinished";
+    LogSeatChange(std::move(entry));
+}
+
 }  // namespace
 
 bool SettleChange(std::string_view groupFolder, int number, const ChangeJournal& journal) {
@@ -149,7 +173,9 @@ std::vector<std::string> RecoverGroupFolder(std::string_view groupFolder) {
             continue;
         }
         if (OwnedByRunningChange(*journal, names.journal)) continue;
-        if (!SettleChange(groupFolder, number, *journal))
+        const bool settled = SettleChange(groupFolder, number, *journal);
+        LogSettled(groupFolder, *journal, settled);
+        if (!settled)
             unsettled.push_back(support::WithTrailingSeparator(groupFolder) + journal->plugin +
                                 "\\");
     }

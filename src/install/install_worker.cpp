@@ -11,6 +11,7 @@
 #include "install/install_checks.h"
 #include "install/install_paths.h"
 #include "install/plugin_folder_update.h"
+#include "install/seat_log.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "registration/config_pro.h"
@@ -43,6 +44,40 @@ void DeleteDownload(const std::string& path) {
     if (!path.empty()) support::DeleteFileEvenIfReadOnly(path);
 }
 
+std::vector<std::string> RegistrationFiles(std::string_view startFolder) {
+    std::vector<std::string> files;
+    registration::FindRegistrationFiles(startFolder, files);
+    return files;
+}
+
+// Passes every report on, keeping the failure told last for the seat log.
+class NotingReporter : public InstallReporter {
+  public:
+    explicit NotingReporter(InstallReporter& to) : to_(to) {}
+
+    void SetPhase(const std::string& text) override { to_.SetPhase(text); }
+    void SetPercentText(const std::string& text) override { to_.SetPercentText(text); }
+    void SetProgress(int position) override { to_.SetProgress(position); }
+    void SetDetail(const std::string& text) override { to_.SetDetail(text); }
+    void AppendLog(const std::string& text) override { to_.AppendLog(text); }
+    void ShowMessage(const std::string& text) override {
+        message_ = text;
+        to_.ShowMessage(text);
+    }
+    void NoteFailureCode(std::string_view code) override {
+        code_ = code;
+        to_.NoteFailureCode(code);
+    }
+
+    const std::string& message() const { return message_; }
+    const std::string& code() const { return code_; }
+
+  private:
+    InstallReporter& to_;
+    std::string message_;
+    std::string code_;
+};
+
 }  // namespace
 
 // One install: the fetch of the archive into temp\, then the staged unpack
@@ -53,6 +88,7 @@ class Installation {
                  InstallReporter& reporter, ArchiveSource& source,
                  const std::atomic<std::int32_t>& cancelRequested)
         : record_(record),
+          environmentName_(environment.name),
           reporter_(reporter),
           source_(source),
           cancelRequested_(cancelRequested),
@@ -93,7 +129,28 @@ class Installation {
     // Ends an install whose second half cannot run: another program holds
     // the environment.
     InstallOutcome Busy(const LockRefusal& refusal) {
+        reporter_.NoteFailureCode(LockRefusalCode(refusal));
         return Stop(EnvironmentBusyMessage(refusal));
+    }
+
+    // How the install ended, after it is written into the seat log.
+    InstallOutcome Logged(InstallOutcome outcome) {
+        SeatLogEntry entry;
+        entry.environment = environmentName_;
+        entry.plugin = record_.plugin_name;
+        const std::optional<std::string>& previous = PreviousVersion();
+        entry.action = previous ? "upgrade" : "install";
+        entry.fromVersion = previous.value_or("");
+        entry.toVersion = record_.version_no;
+        if (outcome != InstallOutcome::Installed) {
+            entry.outcome = cancelRequested_.load() != 0 ? "cancelled" : "failed";
+            entry.code = reporter_.code();
+            entry.message = reporter_.message();
+        } else {
+            entry.outcome = "ok";
+        }
+        LogSeatChange(std::move(entry));
+        return outcome;
     }
 
   private:
@@ -103,6 +160,7 @@ class Installation {
     // plug-in folder itself changes only once the block can be written, and
     // every failure before the end puts back what was there.
     std::optional<InstallOutcome> Unpack() {
+        PreviousVersion();  // read while nothing has changed yet
         reporter_.SetDetail("下载完成");
         Log("\r\n下载完毕");
         Show("80%", "正在解压缩...", std::nullopt);
@@ -137,9 +195,8 @@ class Installation {
         const std::string block = registration::RegistrationFile::BuildInstallBlock(
             record_.instance_protk, installFolder_, record_.instance_id);
         if (block.empty()) return Abort("插件已解压，但注册文件设置失败，插件未能注册。");
-        std::vector<std::string> files;
-        registration::FindRegistrationFiles(startFolder_, files);
-        switch (update_.Install(block, record_.plugin_name, files)) {
+        PreviousVersion();
+        switch (update_.Install(block, record_.plugin_name, RegistrationFiles(startFolder_))) {
             case PluginFolderUpdate::Result::Installed:
                 break;
             case PluginFolderUpdate::Result::FolderRefused:
@@ -158,6 +215,19 @@ class Installation {
         Log("\r\n该插件安装完毕");
         reporter_.SetProgress(100);
         return InstallOutcome::Installed;
+    }
+
+    // The version registered before this install changed anything; nothing
+    // when the plug-in was not registered. Read once.
+    const std::optional<std::string>& PreviousVersion() {
+        if (!previousVersionRead_) {
+            registration::RegistrationEntry entry;
+            if (registration::RegistrationFile::FindEntry(RegistrationFiles(startFolder_),
+                                                          record_.plugin_name, entry))
+                previousVersion_ = entry.revision;
+            previousVersionRead_ = true;
+        }
+        return previousVersion_;
     }
 
     // ---- reports ---------------------------------------------------------------
@@ -210,13 +280,16 @@ class Installation {
     }
 
     const catalog::PluginRecord& record_;
-    InstallReporter& reporter_;
+    const std::string environmentName_;
+    NotingReporter reporter_;
     ArchiveSource& source_;
     const std::atomic<std::int32_t>& cancelRequested_;
     const std::string startFolder_;
     const std::string installFolder_;
     PluginFolderUpdate update_;
     std::string downloadFile_;
+    bool previousVersionRead_ = false;
+    std::optional<std::string> previousVersion_;
 };
 
 std::atomic<std::int32_t>& InstallCancelRequested() {
@@ -227,13 +300,11 @@ std::atomic<std::int32_t>& InstallCancelRequested() {
 InstallOutcome InstallWorker(const catalog::PluginRecord& record, const env::EnvEntry& environment,
                              InstallReporter& reporter, ArchiveSource& source,
                              const std::atomic<std::int32_t>& cancelRequested) {
+    Installation installation(record, environment, reporter, source, cancelRequested);
     LockRefusal refusal;
     const EnvironmentLock lock = LockEnvironment(environment, 0, &refusal);
-    if (!lock) {
-        reporter.ShowMessage(EnvironmentBusyMessage(refusal));
-        return InstallOutcome::Stopped;
-    }
-    return Installation(record, environment, reporter, source, cancelRequested).Run();
+    if (!lock) return installation.Logged(installation.Busy(refusal));
+    return installation.Logged(installation.Run());
 }
 
 StagedInstall::StagedInstall(catalog::PluginRecord record, env::EnvEntry environment,
@@ -264,7 +335,9 @@ void StagedInstall::Stage() {
     stageEnd_ = installation_->Stage();
 }
 
-InstallOutcome StagedInstall::Finish() {
+InstallOutcome StagedInstall::Finish() { return installation_->Logged(Finished()); }
+
+InstallOutcome StagedInstall::Finished() {
     Download();
     if (downloadEnd_) return *downloadEnd_;
     LockRefusal refusal;

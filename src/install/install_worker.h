@@ -72,6 +72,8 @@ class StagedInstall {
     InstallOutcome Finish();
 
   private:
+    InstallOutcome Finished();  // Finish, before the seat log is told
+
     const catalog::PluginRecord record_;
     const env::EnvEntry environment_;
     std::unique_ptr<Installation> installation_;

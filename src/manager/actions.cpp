@@ -4,6 +4,7 @@
 
 #include "install/environment_lock.h"
 #include "install/install_paths.h"
+#include "install/seat_log.h"
 #include "platform/files.h"
 #include "registration/config_pro.h"
 #include "registration/registration_file.h"
@@ -22,24 +23,70 @@ bool IsUsableFolderName(std::string_view name) {
     return install::CheckFolderName(name) == install::FolderNameFault::None;
 }
 
-}  // namespace
+// The version registered under `name`, or empty.
+std::string RegisteredVersion(const std::vector<std::string>& files, std::string_view name) {
+    registration::RegistrationEntry entry;
+    if (!registration::RegistrationFile::FindEntry(files, name, entry)) return {};
+    return entry.revision;
+}
 
-EnableResult SetPluginEnabled(std::string_view startDirectory, std::string_view name,
-                              bool enabled) {
+void LogChange(const env::EnvEntry& environment, std::string_view name, std::string action,
+               std::string fromVersion, std::string toVersion, std::string_view code,
+               std::string message) {
+    install::SeatLogEntry entry;
+    entry.environment = environment.name;
+    entry.plugin = std::string(name);
+    entry.action = std::move(action);
+    entry.fromVersion = std::move(fromVersion);
+    entry.toVersion = std::move(toVersion);
+    entry.outcome = code.empty() ? "ok" : "failed";
+    entry.code = std::string(code);
+    entry.message = std::move(message);
+    install::LogSeatChange(std::move(entry));
+}
+
+EnableResult ChangeEnabled(const env::EnvEntry& environment, const std::vector<std::string>& files,
+                           std::string_view name, bool enabled) {
     using Outcome = EnableResult::Outcome;
     EnableResult result;
     const install::EnvironmentLock lock =
-        install::LockEnvironment(startDirectory, 0, &result.lockRefusal);
+        install::LockEnvironment(environment, 0, &result.lockRefusal);
     if (!lock) {
         result.outcome = Outcome::EnvironmentBusy;
         return result;
     }
-    result.cause = registration::RegistrationFile::SetValueInFiles(
-        RegistrationFiles(startDirectory), name, "DELAY_START ", enabled ? "FALSE" : "TRUE");
+    result.cause = registration::RegistrationFile::SetValueInFiles(files, name, "DELAY_START ",
+                                                                   enabled ? "FALSE" : "TRUE");
     if (!result.cause)
         result.outcome = registration::RegistrationFile::IsNoBlock(result.cause)
                              ? Outcome::NotRegistered
                              : Outcome::RegistrationUnwritable;
+    return result;
+}
+
+install::RemovalResult RemoveRegistered(const env::EnvEntry& environment,
+                                        const std::vector<std::string>& files,
+                                        std::string_view name,
+                                        const catalog::PluginRecord& record) {
+    install::LockRefusal refusal;
+    const install::EnvironmentLock lock = install::LockEnvironment(environment, 0, &refusal);
+    if (!lock) return {install::RemovalOutcome::EnvironmentBusy, environment.spath, refusal, {}};
+    const std::string& pluginFolder = environment.ppath;
+    const bool folderKnown = !DeletableInstallFolder(pluginFolder, record).empty();
+    return install::RemovePlugin(
+        folderKnown ? install::GroupFolder(pluginFolder, record.qun_name) : std::string(),
+        record.plugin_name, name, files);
+}
+
+}  // namespace
+
+EnableResult SetPluginEnabled(const env::EnvEntry& environment, std::string_view name,
+                              bool enabled) {
+    const std::vector<std::string> files = RegistrationFiles(environment.spath);
+    EnableResult result = ChangeEnabled(environment, files, name, enabled);
+    const std::string version = RegisteredVersion(files, name);
+    LogChange(environment, name, enabled ? "enable" : "disable", version, version,
+              EnableFailureCode(result), EnableFailureMessage(result));
     return result;
 }
 
@@ -70,16 +117,15 @@ std::string DeletableInstallFolder(std::string_view pluginFolder,
     return install::InstallFolder(pluginFolder, record.qun_name, record.plugin_name);
 }
 
-install::RemovalResult DeletePlugin(std::string_view startDirectory, std::string_view pluginFolder,
-                                    std::string_view name, const catalog::PluginRecord& record) {
-    install::LockRefusal refusal;
-    const install::EnvironmentLock lock = install::LockEnvironment(startDirectory, 0, &refusal);
-    if (!lock)
-        return {install::RemovalOutcome::EnvironmentBusy, std::string(startDirectory), refusal, {}};
-    const bool folderKnown = !DeletableInstallFolder(pluginFolder, record).empty();
-    return install::RemovePlugin(
-        folderKnown ? install::GroupFolder(pluginFolder, record.qun_name) : std::string(),
-        record.plugin_name, name, RegistrationFiles(startDirectory));
+install::RemovalResult DeletePlugin(const env::EnvEntry& environment, std::string_view name,
+                                    const catalog::PluginRecord& record) {
+    const std::vector<std::string> files = RegistrationFiles(environment.spath);
+    const std::string version = RegisteredVersion(files, name);
+    install::RemovalResult result = RemoveRegistered(environment, files, name, record);
+    LogChange(environment, name, "remove", version,
+              result.outcome == install::RemovalOutcome::Removed ? "" : version,
+              DeleteFailureCode(result), DeleteFailureMessage(result));
+    return result;
 }
 
 std::string DeleteFailureMessage(const install::RemovalResult& result) {

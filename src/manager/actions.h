@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "catalog/plugin_record.h"
+#include "env/env_entry.h"
 #include "install/environment_lock.h"
 #include "install/plugin_removal.h"
 #include "platform/file_status.h"
@@ -32,9 +33,11 @@ struct EnableResult {
 };
 
 // Sets DELAY_START of the first block `name` in the registration files of
-// `startDirectory`: FALSE to enable, TRUE to disable, holding the
-// environment's lock (install::LockEnvironment).
-EnableResult SetPluginEnabled(std::string_view startDirectory, std::string_view name, bool enabled);
+// the environment's start directory: FALSE to enable, TRUE to disable,
+// holding the environment's lock (install::LockEnvironment). The seat log
+// is told how it ended.
+EnableResult SetPluginEnabled(const env::EnvEntry& environment, std::string_view name,
+                              bool enabled);
 
 // What the user is told when enabling or disabling failed for another
 // reason than a missing block: the file and the cause, or who holds the
@@ -59,14 +62,16 @@ std::string DeletableInstallFolder(std::string_view pluginFolder,
                                    const catalog::PluginRecord& record);
 
 // Deletes a registered plug-in: the first block `name` of the registration
-// files of `startDirectory`, then its folder (DeletableInstallFolder) with
+// files of the environment's start directory, then its folder
+// (DeletableInstallFolder in its plug-in folder) with
 // everything in it, then its group folder when that became empty, all as one
 // change (RemovePlugin). When the block cannot be removed, or the folder
 // cannot be taken away, nothing changes. A plug-in folder that is a link goes
 // as a link, its target untouched; when the group folder is a link, no folder
-// is removed (the plug-in folder lies elsewhere).
-install::RemovalResult DeletePlugin(std::string_view startDirectory, std::string_view pluginFolder,
-                                    std::string_view name, const catalog::PluginRecord& record);
+// is removed (the plug-in folder lies elsewhere). The seat log is told how it
+// ended.
+install::RemovalResult DeletePlugin(const env::EnvEntry& environment, std::string_view name,
+                                    const catalog::PluginRecord& record);
 
 // What the user is told when a delete changed nothing; empty when there is
 // nothing to tell (Removed, or no block left to remove).

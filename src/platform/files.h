@@ -77,6 +77,12 @@ Status WriteFile(std::string_view path, std::string_view bytes);
 // another.
 Status ReplaceFile(std::string_view path, std::string_view bytes);
 
+// Adds `bytes` at the end of the file, creating it when missing, and puts
+// them on the disk before it returns: a crash cuts at most this append, never
+// what was there before. For logs one line at a time; writers that share a
+// file take a lock of their own around their appends.
+Status AppendToFile(std::string_view path, std::string_view bytes);
+
 // Removes the temporary files that replaces of `path` killed meanwhile left
 // behind, as ReplaceFile does first, for a file that is not replaced again.
 void RemoveReplaceLeftovers(std::string_view path);

@@ -239,6 +239,21 @@ Status ReplaceFile(std::string_view path, std::string_view bytes) {
     return {};
 }
 
+Status AppendToFile(std::string_view path, std::string_view bytes) {
+    const std::string host = HostPath(path);
+    if (host.empty()) return Missing(path);
+    if (IsReadOnlyFile(host)) return ReadOnlyRefused(path);
+    const bool existed = HostAttributes(host).has_value();
+    const int fd = OpenRegularFile(host, O_WRONLY | O_CREAT | O_APPEND);
+    if (fd < 0) return LastSystemFailure(path);
+    int error = 0;
+    if (!WriteAll(fd, bytes) || fsync(fd) != 0) error = errno;
+    if (close(fd) != 0 && error == 0) error = errno;
+    if (error != 0) return FailureOf(error, path);
+    if (!existed) SyncHostFolder(WithoutTrailingSlashes(host.substr(0, host.rfind('/') + 1)));
+    return {};
+}
+
 std::unique_ptr<Stream> OpenForReading(std::string_view path) {
     const std::string host = HostPath(path);
     if (host.empty()) return nullptr;

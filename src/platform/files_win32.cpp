@@ -269,6 +269,22 @@ Status ReplaceFile(std::string_view path, std::string_view bytes) {
     return {};
 }
 
+Status AppendToFile(std::string_view path, std::string_view bytes) {
+    const std::wstring wide = WidePath(path);
+    if (wide.empty()) return Missing(path);
+    if (IsReadOnlyFile(wide)) return ReadOnlyRefused(path);
+    HANDLE file = OpenRegularFile(wide, GENERIC_WRITE, OPEN_ALWAYS);
+    if (file == INVALID_HANDLE_VALUE) return ChangeFailure(GetLastError(), path);
+    DWORD error = 0;
+    LARGE_INTEGER end{};
+    if (!SetFilePointerEx(file, end, nullptr, FILE_END) || !WriteAll(file, bytes) ||
+        !FlushFileBuffers(file))
+        error = GetLastError();
+    CloseHandle(file);
+    if (error != 0) return ChangeFailure(error, path);
+    return {};
+}
+
 std::unique_ptr<Stream> OpenForReading(std::string_view path) {
     HANDLE file = OpenRegularFile(WidePath(path), GENERIC_READ, OPEN_EXISTING);
     if (file == INVALID_HANDLE_VALUE) return nullptr;

@@ -193,7 +193,7 @@ void myplugin::SetEnabled(bool enabled) {
     const std::optional<int> row = SelectedRow();
     if (!row || !registration::CheckRegistrationSetup(env::CurrentEnv.spath)) return;
     const manager::EnableResult result =
-        manager::SetPluginEnabled(env::CurrentEnv.spath, EntryOf(*row).name, enabled);
+        manager::SetPluginEnabled(env::CurrentEnv, EntryOf(*row).name, enabled);
     if (!result.done()) {
         if (const std::string message = manager::EnableFailureMessage(result); !message.empty())
             support::ShowMessage(message);
@@ -213,7 +213,7 @@ void myplugin::OnDeletePlugin() {
     const std::string name = EntryOf(*row).name;
     if (!support::AskYesNo(manager::DeleteQuestion(name))) return;
     const install::RemovalResult result =
-        manager::DeletePlugin(env::CurrentEnv.spath, env::CurrentEnv.ppath, name, RecordOf(*row));
+        manager::DeletePlugin(env::CurrentEnv, name, RecordOf(*row));
     if (result.outcome == install::RemovalOutcome::Removed) {
         changedRows_.insert(static_cast<std::size_t>(*row));
         ListSetCell(IDC_MYPLUGIN_LIST, *row, kStatusColumn, manager::kDeletedText);

@@ -73,9 +73,9 @@ TEST_F(HeldEnvironment, EnableDisableAndDeleteChangeNothing) {
     ASSERT_EQ(RunWorker(), InstallOutcome::Installed) << Dump();
     const std::string registered = ReadHostFile(work / "start/qvxreg.dat");
     HoldElsewhere();
-    EXPECT_FALSE(manager::SetPluginEnabled(environment.spath, record.plugin_name, false).done());
+    EXPECT_FALSE(manager::SetPluginEnabled(environment, record.plugin_name, false).done());
     const install::RemovalResult removal =
-        manager::DeletePlugin(environment.spath, environment.ppath, record.plugin_name, record);
+        manager::DeletePlugin(environment, record.plugin_name, record);
     EXPECT_EQ(removal.outcome, install::RemovalOutcome::EnvironmentBusy);
     EXPECT_EQ(manager::DeleteFailureMessage(removal), "另一个程序正在修改该环境，请稍后再试。");
     EXPECT_EQ(ReadHostFile(work / "start/qvxreg.dat"), registered);

@@ -35,6 +35,15 @@ class ManagerActions : public registration::testing::RegistrationFolder {
         testsupport::WriteHostFile(dir / "plugins" / group / plugin / "x64" / "p.dll", "dll");
     }
 
+    // An environment of the test's folders.
+    static env::EnvEntry Env(const std::string& startFolder, const std::string& pluginFolder = {}) {
+        env::EnvEntry environment;
+        environment.name = "Creo";
+        environment.spath = startFolder;
+        environment.ppath = pluginFolder;
+        return environment;
+    }
+
     static catalog::PluginRecord Record(const std::string& group, const std::string& plugin) {
         catalog::PluginRecord record;
         record.qun_name = group;
@@ -43,19 +52,19 @@ class ManagerActions : public registration::testing::RegistrationFolder {
     }
 
     bool Delete(const catalog::PluginRecord& record, const std::string& name = "qvmeasure") {
-        return manager::DeletePlugin(Folder(), Win("plugins"), name, record).outcome ==
+        return manager::DeletePlugin(Env(Folder(), Win("plugins")), name, record).outcome ==
                install::RemovalOutcome::Removed;
     }
 };
 
 TEST_F(ManagerActions, DisableThenEnableThroughDelayStart) {
-    ASSERT_TRUE(manager::SetPluginEnabled(Folder(), "QVMEASURE", false).done());
+    ASSERT_TRUE(manager::SetPluginEnabled(Env(Folder()), "QVMEASURE", false).done());
     registration::RegistrationEntry entry;
     ASSERT_TRUE(RF::FindEntry(Files(), "qvmeasure", entry));
     EXPECT_TRUE(entry.delay_start);
     EXPECT_NE(Read("qvxreg.dat").find("DELAY_START\tTRUE\r\nend"), std::string::npos);
 
-    ASSERT_TRUE(manager::SetPluginEnabled(Folder(), "qvmeasure", true).done());
+    ASSERT_TRUE(manager::SetPluginEnabled(Env(Folder()), "qvmeasure", true).done());
     ASSERT_TRUE(RF::FindEntry(Files(), "qvmeasure", entry));
     EXPECT_FALSE(entry.delay_start);
     EXPECT_NE(Read("qvxreg.dat").find("DELAY_START\tFALSE\r\nend"), std::string::npos);
@@ -63,8 +72,8 @@ TEST_F(ManagerActions, DisableThenEnableThroughDelayStart) {
 
 TEST_F(ManagerActions, EnablingAnUnregisteredPluginChangesNothing) {
     const std::string before = Read("qvxreg.dat");
-    EXPECT_FALSE(manager::SetPluginEnabled(Folder(), "missing", true).done());
-    EXPECT_FALSE(manager::SetPluginEnabled(Win("nowhere") + "\\", "qvmeasure", true).done());
+    EXPECT_FALSE(manager::SetPluginEnabled(Env(Folder()), "missing", true).done());
+    EXPECT_FALSE(manager::SetPluginEnabled(Env(Win("nowhere") + "\\"), "qvmeasure", true).done());
     EXPECT_EQ(Read("qvxreg.dat"), before);
 }
 
@@ -154,7 +163,7 @@ TEST_F(ManagerActions, RegistrationFileThatCannotBeWrittenDeletesNothing) {
     fs::permissions(dir / "qvxreg.dat", fs::perms::owner_read);
 
     const install::RemovalResult result = manager::DeletePlugin(
-        Folder(), Win("plugins"), "qvmeasure", Record("qvtools", "qvmeasure"));
+        Env(Folder(), Win("plugins")), "qvmeasure", Record("qvtools", "qvmeasure"));
 
     EXPECT_EQ(result.outcome, install::RemovalOutcome::RegistrationUnwritable);
     EXPECT_EQ(result.path, Win("qvxreg.dat"));
@@ -173,9 +182,9 @@ TEST_F(ManagerActions, MissingFolderOrBlock) {
 
 TEST_F(ManagerActions, WithoutPluginFolderNothingButTheBlockGoes) {
     MakePluginFolder("qvtools", "qvmeasure");
-    EXPECT_EQ(
-        manager::DeletePlugin(Folder(), "", "qvmeasure", Record("qvtools", "qvmeasure")).outcome,
-        install::RemovalOutcome::Removed);
+    EXPECT_EQ(manager::DeletePlugin(Env(Folder(), ""), "qvmeasure", Record("qvtools", "qvmeasure"))
+                  .outcome,
+              install::RemovalOutcome::Removed);
     EXPECT_TRUE(fs::exists(dir / "plugins/qvtools/qvmeasure/x64/p.dll"));
 }
 
