@@ -71,7 +71,8 @@ std::optional<MirrorIndex> LoadMirrorIndex(std::string_view folder);
 // Writes the index crash-safely.
 bool SaveMirrorIndex(std::string_view folder, const MirrorIndex& index);
 
-// The catalogue of a Creo main version and bitness, made when `create`.
+// The catalogue of a Creo main version and bitness: nothing when the index
+// has none (Find); its own, or a new empty one added to the index (For).
 const MirrorCatalogue* FindMirrorCatalogue(const MirrorIndex& index, int bit,
                                            std::string_view creoversion);
 MirrorCatalogue& MirrorCatalogueFor(MirrorIndex& index, int bit, std::string_view creoversion);
