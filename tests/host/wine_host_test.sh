@@ -15,7 +15,8 @@
 #
 # BUILD_DIR is the x86_64 Windows build, LOCALE_DIR the folder of the
 # zh_CN.UTF-8 locale Wine runs in. Scenarios: creo-running, no-environment,
-# install-and-manage, library-missing, maindlg-missing, maindlg-twice.
+# install-and-manage, library-missing, maindlg-missing, maindlg-twice,
+# fleet-samples.
 set -euo pipefail
 
 build=$(realpath "$1") catalog_demo=$(realpath "$2") locale_dir=$(realpath "$3") scenario=$4
@@ -223,6 +224,49 @@ install_and_manage() {
   focus "$search"
   xdotool key Escape
   expect_exit 1
+
+  # The install is in the seat log, which qvxctl reads.
+  grep -q $'\tqvx\t演示环境\tqvmeasure\tinstall\t\t[0-9.]*\tok\t' "$work/module/config/qvx.log" ||
+    fail "config\\qvx.log holds no line of the install: $(cat "$work/module/config/qvx.log" 2>&1)"
+  qvxctl history --json >"$work/history.out" 2>"$work/history.log" || fail "qvxctl history failed"
+  grep -q '"program" : "qvx"' "$work/history.out" || fail "qvxctl history does not list the install"
+}
+
+qvxctl() { (cd "$work/module" && WINEDEBUG=-all run_wine "$work/module/qvxctl.exe" "$@"); }
+
+# Runs the fleet sample $1 through cmd as an engine does, from a batch file
+# that prints its exit code on the last line, which a Windows parent reads
+# whole (1618, where a POSIX parent sees 8 bits).
+run_sample() {
+  local fleet=$work/module/fleet
+  printf '@call "%%~dp0%s.cmd"\r\n@echo exit=%%ERRORLEVEL%%\r\n' "$1" >"$fleet/run-$1.cmd"
+  (cd "$fleet" && WINEDEBUG=-all run_wine cmd /c "run-$1.cmd" 2>>"$work/cmd.log") | tr -d '\r'
+}
+
+expect_output() {
+  [ "$2" = "$3" ] || fail "$1 printed '$2', not '$3'"
+}
+
+fleet_samples() {
+  start_display
+  start_catalogue
+  stage
+  [ -f "$work/module/fleet/detect.cmd" ] || fail "no fleet samples were staged"
+  expect_output "detect.cmd on a seat without the plug-in" "$(run_sample detect)" "exit=1"
+  expect_output "install.cmd" "$(run_sample install | tail -n1)" "exit=0"
+  grep -q "^NAME qvmeasure" "$registration" || fail "install.cmd did not install qvmeasure"
+  grep -q "qvmeasure" "$work/module/config/fleet.log" || fail "config\\fleet.log does not keep the output"
+  expect_output "detect.cmd on a seat as listed" "$(run_sample detect)" \
+    "$(printf 'qvx: 1 plug-ins as listed\nexit=0')"
+  # Creo runs: nothing changes, and the engine is told to try again later.
+  printf 'qvmeasure\r\nbatchprint\r\n' >"$work/module/fleet/plugins.txt"
+  start_creo
+  expect_output "install.cmd while Creo runs" "$(run_sample install | tail -n1)" "exit=1618"
+  expect_output "detect.cmd while Creo runs" "$(run_sample detect)" "exit=1"
+  stop_creo
+  expect_output "logon.cmd" "$(run_sample logon | tail -n1)" "exit=0"
+  grep -q "^NAME batchprint" "$registration" || fail "logon.cmd did not install batchprint"
+  expect_output "remediate.cmd on a seat as listed" "$(run_sample remediate | tail -n1)" "exit=0"
 }
 
 # The launcher says in a message box what is wrong with its DLL (the text
@@ -259,6 +303,7 @@ case "$scenario" in
   library-missing) library_missing ;;
   maindlg-missing) maindlg_missing ;;
   maindlg-twice) maindlg_twice ;;
+  fleet-samples) fleet_samples ;;
   *) fail "unknown scenario $scenario" ;;
 esac
 echo "PASS: $scenario"
