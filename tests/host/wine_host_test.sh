@@ -234,12 +234,13 @@ install_and_manage() {
 
 qvxctl() { (cd "$work/module" && WINEDEBUG=-all run_wine "$work/module/qvxctl.exe" "$@"); }
 
-# Runs the fleet sample $1 through cmd as an engine does, from a batch file
-# that prints its exit code on the last line, which a Windows parent reads
-# whole (1618, where a POSIX parent sees 8 bits).
+# Runs the fleet sample $1 in a cmd of its own, as an engine does, from a
+# batch file that prints its exit code on the last line: a Windows parent
+# reads it whole (1618, where a POSIX parent sees 8 bits). (Wine's cmd loses
+# the code of a batch file run by "call", so the wrapper does not call it.)
 run_sample() {
   local fleet=$work/module/fleet
-  printf '@call "%%~dp0%s.cmd"\r\n@echo exit=%%ERRORLEVEL%%\r\n' "$1" >"$fleet/run-$1.cmd"
+  printf '@cmd /c "%%~dp0%s.cmd"\r\n@echo exit=%%ERRORLEVEL%%\r\n' "$1" >"$fleet/run-$1.cmd"
   (cd "$fleet" && WINEDEBUG=-all run_wine cmd /c "run-$1.cmd" 2>>"$work/cmd.log") | tr -d '\r'
 }
 
