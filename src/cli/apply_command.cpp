@@ -8,6 +8,7 @@
 
 #include "cli/downloads_ahead.h"
 #include "cli/installs.h"
+#include "cli/list_file.h"
 #include "cli/output.h"
 #include "install/install_requests.h"
 #include "manager/seat_plan.h"
@@ -45,19 +46,15 @@ void WritePlan(const std::vector<SeatStep>& plan, bool json) {
 // The plan that brings the seat to the list file named on the command line;
 // nothing when it cannot be made (the user told why).
 std::optional<std::vector<SeatStep>> PlanOfList(Session& session) {
-    const std::string& path = session.invocation.operands[0];
-    const std::optional<std::vector<std::string>> lines = manager::ReadListFileLines(path);
-    if (!lines) {
-        Fail(session, "无法读取文件“" + path + "”。");
-        return std::nullopt;
-    }
-    const std::vector<manager::WantedPlugin> wanted = manager::ReadWantedPlugins(*lines);
+    const std::optional<std::vector<manager::WantedPlugin>> wanted =
+        ReadWantedList(session, session.invocation.operands[0]);
+    if (!wanted) return std::nullopt;
     if (!registration::CheckRegistrationSetup(session.environment.spath)) return std::nullopt;
     const std::optional<manager::ManagerList> list = ReadList(session);
     if (!list) return std::nullopt;
     const std::optional<catalog::PluginRecordList> catalogue = CatalogueRecords(session);
     if (!catalogue) return std::nullopt;
-    return manager::PlanSeat(wanted, list->entries, list->records, *catalogue,
+    return manager::PlanSeat(*wanted, list->entries, list->records, *catalogue,
                              session.invocation.prune);
 }
 

@@ -5,55 +5,11 @@
 #include <limits>
 #include <string_view>
 
+#include "cli/commands.h"
 #include "install/seat_log.h"
 
 namespace cli {
 namespace {
-
-// The options each command takes besides --env, --json, --wait and --log.
-struct CommandRule {
-    std::string_view name;
-    std::vector<std::string_view> options;
-    bool operandsAllowed;
-    bool operandsRequired;
-};
-
-const std::vector<CommandRule>& CommandRules() {
-    static const std::vector<CommandRule> rules = {
-        {"envs", {}, false, false},
-        {"search", {}, true, false},
-        {"list", {}, false, false},
-        {"install",
-         {"--overwrite", "--group", "--mirror", "--busy-exit", "--stateful"},
-         true,
-         false},
-        {"upgrade", {"--all", "--mirror", "--busy-exit", "--stateful"}, true, false},
-        {"enable", {"--busy-exit", "--stateful"}, true, true},
-        {"disable", {"--busy-exit", "--stateful"}, true, true},
-        {"remove", {"--busy-exit", "--stateful"}, true, true},
-        {"apply", {"--prune", "--dry-run", "--mirror", "--busy-exit", "--stateful"}, true, true},
-        {"check", {"--prune", "--mirror", "--drift-exit"}, true, true},
-        {"mirror", {"--list"}, true, true},
-        {"history", {"--since"}, false, false},
-    };
-    return rules;
-}
-
-const CommandRule* FindRule(std::string_view command) {
-    for (const CommandRule& rule : CommandRules())
-        if (rule.name == command) return &rule;
-    return nullptr;
-}
-
-bool TakesValue(std::string_view option) {
-    return option == "--env" || option == "--group" || option == "--wait" || option == "--mirror" ||
-           option == "--list" || option == "--busy-exit" || option == "--drift-exit" ||
-           option == "--since" || option == "--log";
-}
-
-bool IsCommonOption(std::string_view option) {
-    return option == "--env" || option == "--json" || option == "--wait" || option == "--log";
-}
 
 // A whole number from 0 to `largest`.
 std::optional<int> Number(const std::string& text, int largest) {
@@ -64,68 +20,131 @@ std::optional<int> Number(const std::string& text, int largest) {
     return value;
 }
 
-std::optional<int> Seconds(const std::string& text) {
-    return Number(text, std::numeric_limits<int>::max());
-}
-
 // Windows passes an exit code on whole (1618 for "try again later"); POSIX
 // keeps its low 8 bits.
 constexpr int kLargestExitCode = std::numeric_limits<int>::max();
 
-// Sets `option` on the invocation; a problem text, or empty.
-std::string SetOption(Invocation& invocation, std::string_view option, const std::string& value) {
-    if (option == "--env") invocation.env = value;
-    if (option == "--json") invocation.json = true;
-    if (option == "--overwrite") invocation.overwrite = true;
-    if (option == "--all") invocation.all = true;
-    if (option == "--group") invocation.group = value;
-    if (option == "--prune") invocation.prune = true;
-    if (option == "--dry-run") invocation.dryRun = true;
-    if (option == "--mirror") invocation.mirror = value;
-    if (option == "--list") invocation.list = value;
-    if (option == "--stateful") invocation.stateful = true;
-    if (option == "--log") invocation.logFile = value;
-    if (option == "--since") {
-        invocation.since = value;
-        if (!install::IsTimeStampOrDay(value))
-            return "--since 需要日期（2026-12-13）或时间（2026-12-13T08:30）";
-    }
-    if (option == "--wait") {
-        invocation.waitSeconds = Seconds(value);
-        if (!invocation.waitSeconds) return "--wait 需要一个秒数";
-    }
-    if (option == "--busy-exit" || option == "--drift-exit") {
-        std::optional<int>& code =
-            option == "--busy-exit" ? invocation.busyExit : invocation.driftExit;
-        code = Number(value, kLargestExitCode);
-        if (!code) return std::string(option) + " 需要一个退出码";
-    }
-    return {};
+// Sets an option on the invocation (`value` is empty for a switch); a problem
+// text, or empty.
+using OptionSetter = std::string (*)(Invocation&, const std::string& value);
+
+struct Option {
+    std::string_view name;
+    bool takesValue;
+    bool common;  // every command takes it; the others where the command's row names them
+    OptionSetter set;
+};
+
+const std::vector<Option>& Options() {
+    static const std::vector<Option> options = {
+        {"--env", true, true,
+         [](Invocation& i, const std::string& v) {
+             i.env = v;
+             return std::string();
+         }},
+        {"--json", false, true,
+         [](Invocation& i, const std::string&) {
+             i.json = true;
+             return std::string();
+         }},
+        {"--wait", true, true,
+         [](Invocation& i, const std::string& v) {
+             i.waitSeconds = Number(v, std::numeric_limits<int>::max());
+             return i.waitSeconds ? std::string() : std::string("--wait 需要一个秒数");
+         }},
+        {"--log", true, true,
+         [](Invocation& i, const std::string& v) {
+             i.logFile = v;
+             return std::string();
+         }},
+        {"--overwrite", false, false,
+         [](Invocation& i, const std::string&) {
+             i.overwrite = true;
+             return std::string();
+         }},
+        {"--all", false, false,
+         [](Invocation& i, const std::string&) {
+             i.all = true;
+             return std::string();
+         }},
+        {"--group", true, false,
+         [](Invocation& i, const std::string& v) {
+             i.group = v;
+             return std::string();
+         }},
+        {"--prune", false, false,
+         [](Invocation& i, const std::string&) {
+             i.prune = true;
+             return std::string();
+         }},
+        {"--dry-run", false, false,
+         [](Invocation& i, const std::string&) {
+             i.dryRun = true;
+             return std::string();
+         }},
+        {"--mirror", true, false,
+         [](Invocation& i, const std::string& v) {
+             i.mirror = v;
+             return std::string();
+         }},
+        {"--list", true, false,
+         [](Invocation& i, const std::string& v) {
+             i.list = v;
+             return std::string();
+         }},
+        {"--stateful", false, false,
+         [](Invocation& i, const std::string&) {
+             i.stateful = true;
+             return std::string();
+         }},
+        {"--busy-exit", true, false,
+         [](Invocation& i, const std::string& v) {
+             i.busyExit = Number(v, kLargestExitCode);
+             return i.busyExit ? std::string() : std::string("--busy-exit 需要一个退出码");
+         }},
+        {"--drift-exit", true, false,
+         [](Invocation& i, const std::string& v) {
+             i.driftExit = Number(v, kLargestExitCode);
+             return i.driftExit ? std::string() : std::string("--drift-exit 需要一个退出码");
+         }},
+        {"--since", true, false,
+         [](Invocation& i, const std::string& v) {
+             i.since = v;
+             return install::IsTimeStampOrDay(v)
+                        ? std::string()
+                        : std::string("--since 需要日期（2026-12-13）或时间（2026-12-13T08:30）");
+         }},
+    };
+    return options;
+}
+
+const Option* FindOption(std::string_view name) {
+    const std::vector<Option>& options = Options();
+    const auto found = std::find_if(options.begin(), options.end(),
+                                    [name](const Option& option) { return option.name == name; });
+    return found == options.end() ? nullptr : &*found;
+}
+
+bool Takes(const Command& command, const Option& option) {
+    return option.common || std::find(command.options.begin(), command.options.end(),
+                                      option.name) != command.options.end();
 }
 
 // The problem of operands that do not fit the command, or empty.
-std::string CheckOperands(const CommandRule& rule, const Invocation& invocation) {
+std::string CheckOperands(const Command& command, const Invocation& invocation) {
     const std::size_t count = invocation.operands.size();
-    const std::string name(rule.name);
-    if (!rule.operandsAllowed && count != 0) return name + " 不带参数";
-    if (rule.operandsRequired && count == 0) return name + " 需要参数";
-    if (name == "search" && count > 1) return "search 只带一个关键词";
-    if ((name == "apply" || name == "check") && count != 1) return name + " 只带一个文件";
-    if (name == "install" && (count == 0) == !invocation.group)
-        return "install 需要插件或 --group 群组（二者取一）";
-    if (name == "upgrade" && (count == 0) == !invocation.all)
-        return "upgrade 需要插件或 --all（二者取一）";
-    if (name == "mirror" && (count == 1) == !invocation.list)
-        return "mirror 需要文件夹和插件，或文件夹和 --list 文件（二者取一）";
-    return {};
+    const std::string name(command.name);
+    if (command.operands == Operands::None && count != 0) return name + " 不带参数";
+    if (command.operands == Operands::Required && count == 0) return name + " 需要参数";
+    return command.checkOperands ? command.checkOperands(invocation) : std::string();
 }
 
 }  // namespace
 
 ParsedArguments ParseArguments(const std::vector<std::string>& arguments) {
     if (arguments.empty()) return {std::nullopt, "缺少命令"};
-    const CommandRule* rule = FindRule(arguments[0]);
-    if (rule == nullptr) return {std::nullopt, "未知命令：" + arguments[0]};
+    const Command* command = FindCommand(arguments[0]);
+    if (command == nullptr) return {std::nullopt, "未知命令：" + arguments[0]};
     Invocation invocation;
     invocation.command = arguments[0];
     bool optionsEnded = false;
@@ -146,36 +165,28 @@ ParsedArguments ParseArguments(const std::vector<std::string>& arguments) {
             value = argument.substr(equals + 1);
             argument.resize(equals);
         }
-        const bool known =
-            IsCommonOption(argument) ||
-            std::find(rule->options.begin(), rule->options.end(), argument) != rule->options.end();
-        if (!known) return {std::nullopt, invocation.command + " 不接受选项 " + argument};
-        if (TakesValue(argument) && !inlineValue) {
+        const Option* option = FindOption(argument);
+        if (option == nullptr || !Takes(*command, *option))
+            return {std::nullopt, invocation.command + " 不接受选项 " + argument};
+        if (option->takesValue && !inlineValue) {
             if (i + 1 >= arguments.size()) return {std::nullopt, argument + " 缺少值"};
             value = arguments[++i];
-        } else if (!TakesValue(argument) && inlineValue) {
+        } else if (!option->takesValue && inlineValue) {
             return {std::nullopt, argument + " 不带值"};
         }
-        std::string problem = SetOption(invocation, argument, value);
+        std::string problem = option->set(invocation, value);
         if (!problem.empty()) return {std::nullopt, problem};
     }
-    std::string problem = CheckOperands(*rule, invocation);
+    std::string problem = CheckOperands(*command, invocation);
     if (!problem.empty()) return {std::nullopt, problem};
     return {invocation, {}};
 }
 
 std::string UsageText() {
-    return "用法：qvxctl 命令 [选项]\n"
-           "  envs                          环境列表\n"
-           "  search [关键词]               搜索插件\n"
-           "  list                          已注册的插件\n"
-           "  install 插件... | --group 群组 [--overwrite]\n"
-           "  upgrade 插件... | --all\n"
-           "  enable|disable|remove 插件...\n"
-           "  apply 文件 [--prune] [--dry-run]\n"
-           "  check 文件 [--prune] [--drift-exit 退出码]   检查是否与文件一致（不作更改）\n"
-           "  mirror 文件夹 插件... | 文件夹 --list 文件\n"
-           "  history [--since 日期]        本机的更改记录\n"
+    std::string text = "用法：qvxctl 命令 [选项]\n";
+    for (const Command& command : Commands())
+        if (!command.usage.empty()) text += std::string(command.usage) + "\n";
+    return text +
            "选项：--env 环境名称  --json  --wait 秒数  --log 文件（输出同时记入该文件）\n"
            "      --mirror 文件夹（install、upgrade、apply、check：从镜像文件夹安装）\n"
            "      --busy-exit 退出码（更改命令：Creo 运行时的退出码，默认 3）\n"

@@ -7,6 +7,9 @@
 // The command line of qvxctl: a command, its operands and its options.
 namespace cli {
 
+// How long a change waits for another run's lock unless --wait says.
+inline constexpr int kDefaultWaitSeconds = 30;
+
 struct Invocation {
     std::string command;                 // "envs", "search", "list", ...
     std::vector<std::string> operands;   // what follows the command, options taken out
@@ -33,8 +36,9 @@ struct ParsedArguments {
     std::string problem;  // GBK, empty with an invocation
 };
 
-// Reads `arguments` (without the program name). An unknown command or
-// option, an option the command does not take, a missing value or a wrong
+// Reads `arguments` (without the program name), by the table of commands
+// (commands.h) and of options. An unknown command or option, an option the
+// command does not take, a missing value or a wrong
 // number of operands is a problem.
 ParsedArguments ParseArguments(const std::vector<std::string>& arguments);
 

@@ -123,8 +123,7 @@ void InstallOne(Session& session, const catalog::PluginRecord& record, bool over
 }
 
 void RemoveOne(Session& session, const std::string& name, const catalog::PluginRecord& record) {
-    const install::RemovalResult result =
-        manager::DeletePlugin(session.environment, name, record);
+    const install::RemovalResult result = manager::DeletePlugin(session.environment, name, record);
     const bool removed = result.outcome == install::RemovalOutcome::Removed;
     if (result.outcome == install::RemovalOutcome::NotRegistered)
         Fail(session, NotRegisteredMessage(name), manager::DeleteFailureCode(result));

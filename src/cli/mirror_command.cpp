@@ -7,6 +7,7 @@
 #include "catalog/mirror_index.h"
 #include "cli/console_reporter.h"
 #include "cli/installs.h"
+#include "cli/list_file.h"
 #include "cli/output.h"
 #include "install/install_requests.h"
 #include "install/mirror_writer.h"
@@ -17,7 +18,6 @@ namespace cli {
 namespace {
 
 constexpr std::string_view kMirroredText = "已镜像";
-constexpr int kDefaultWaitSeconds = 30;
 
 // The plug-ins named on the command line or in the list file.
 std::optional<std::vector<manager::WantedPlugin>> WantedPlugins(Session& session) {
@@ -28,13 +28,7 @@ std::optional<std::vector<manager::WantedPlugin>> WantedPlugins(Session& session
             wanted.push_back({invocation.operands[i], {}});
         return wanted;
     }
-    const std::optional<std::vector<std::string>> lines =
-        manager::ReadListFileLines(*invocation.list);
-    if (!lines) {
-        Fail(session, "无法读取文件“" + *invocation.list + "”。");
-        return std::nullopt;
-    }
-    return manager::ReadWantedPlugins(*lines);
+    return ReadWantedList(session, *invocation.list);
 }
 
 std::string OpenFaultMessage(install::MirrorOpenFault fault, const std::string& folder) {

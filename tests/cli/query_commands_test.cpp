@@ -153,6 +153,12 @@ TEST_F(QvxctlQuery, WrongUsageExitsWithTwo) {
         {"remove"},
         {"apply"},
         {"list", "--wait", "soon"},
+        {"list", "--json=yes"},
+        {"list", "--busy-exit", "3"},
+        {"install", "x", "--busy-exit", "-1"},
+        {"check", "a", "b"},
+        {"history", "x"},
+        {"history", "--since", "2026-1-2"},
     };
     for (const std::vector<std::string>& arguments : cases) {
         const testsupport::ProgramResult result = Run(arguments);
