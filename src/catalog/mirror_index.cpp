@@ -6,6 +6,7 @@
 
 #include "catalog/json_parse.h"
 #include "catalog/plugin_record.h"
+#include "platform/decimal.h"
 #include "platform/files.h"
 #include "platform/sha256.h"
 #include "support/gbk_text.h"
@@ -16,10 +17,7 @@ namespace {
 constexpr int kFormat = 1;
 
 std::optional<int> KeyNumber(const std::string& key) {
-    if (key.empty() || key.size() > 9 ||
-        !std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return std::nullopt;
-    return std::stoi(key);
+    return platform::ParseDecimal(key, 999'999'999);
 }
 
 Json::Value ObjectsArray(const std::vector<Json::Value>& objects) {

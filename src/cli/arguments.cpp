@@ -1,24 +1,15 @@
 #include "cli/arguments.h"
 
 #include <algorithm>
-#include <charconv>
 #include <limits>
 #include <string_view>
 
 #include "cli/commands.h"
 #include "install/seat_log.h"
+#include "platform/decimal.h"
 
 namespace cli {
 namespace {
-
-// A whole number from 0 to `largest`.
-std::optional<int> Number(const std::string& text, int largest) {
-    int value = 0;
-    const char* end = text.data() + text.size();
-    const auto [at, error] = std::from_chars(text.data(), end, value);
-    if (error != std::errc() || at != end || value < 0 || value > largest) return std::nullopt;
-    return value;
-}
 
 // Windows passes an exit code on whole (1618 for "try again later"); POSIX
 // keeps its low 8 bits.
@@ -49,7 +40,7 @@ const std::vector<Option>& Options() {
          }},
         {"--wait", true, true,
          [](Invocation& i, const std::string& v) {
-             i.waitSeconds = Number(v, std::numeric_limits<int>::max());
+             i.waitSeconds = platform::ParseDecimal(v);
              return i.waitSeconds ? std::string() : std::string("--wait 需要一个秒数");
          }},
         {"--log", true, true,
@@ -99,12 +90,12 @@ const std::vector<Option>& Options() {
          }},
         {"--busy-exit", true, false,
          [](Invocation& i, const std::string& v) {
-             i.busyExit = Number(v, kLargestExitCode);
+             i.busyExit = platform::ParseDecimal(v, kLargestExitCode);
              return i.busyExit ? std::string() : std::string("--busy-exit 需要一个退出码");
          }},
         {"--drift-exit", true, false,
          [](Invocation& i, const std::string& v) {
-             i.driftExit = Number(v, kLargestExitCode);
+             i.driftExit = platform::ParseDecimal(v, kLargestExitCode);
              return i.driftExit ? std::string() : std::string("--drift-exit 需要一个退出码");
          }},
         {"--since", true, false,

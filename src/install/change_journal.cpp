@@ -1,7 +1,6 @@
 #include "install/change_journal.h"
 
-#include <charconv>
-
+#include "platform/decimal.h"
 #include "platform/files.h"
 #include "platform/files_temporary_names.h"
 #include "platform/process_snapshot.h"
@@ -18,13 +17,10 @@ constexpr std::string_view kBackupSuffix = ".old";
 constexpr std::string_view kRegistrationSuffix = ".reg";
 constexpr int kMaxChangeNumber = 1'000'000;
 
+// A number as this program writes it: no leading zero.
 std::optional<int> WholeNumber(std::string_view digits) {
-    if (digits.empty() || digits.size() > 9 || (digits.size() > 1 && digits[0] == '0'))
-        return std::nullopt;
-    int value = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
-    return value;
+    if (digits.size() > 1 && digits[0] == '0') return std::nullopt;
+    return platform::ParseDecimal(digits, 999'999'999);
 }
 
 bool HoldsLineBreak(std::string_view value) {

@@ -5,13 +5,13 @@
 #include <mutex>
 #include <set>
 
+#include "platform/decimal.h"
+
 namespace platform::files::temporaries {
 namespace {
 
-bool AllDigits(std::string_view text) {
-    return !text.empty() &&
-           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
+// Process ids are written with up to 9 digits.
+constexpr int kLargestPid = 999'999'999;
 
 std::mutex inUseMutex;
 std::set<std::string> inUse;  // temporary files this process is writing
@@ -30,11 +30,9 @@ std::optional<long> WriterOf(std::string_view fileName, std::string_view targetN
     fileName.remove_suffix(kSuffix.size());
     const std::size_t dash = fileName.find('-');
     if (dash == std::string_view::npos) return std::nullopt;
-    const std::string_view pid = fileName.substr(0, dash);
-    if (!AllDigits(pid) || !AllDigits(fileName.substr(dash + 1)) || pid.size() > 9) {
-        return std::nullopt;
-    }
-    return std::stol(std::string(pid));
+    const std::optional<int> pid = ParseDecimal(fileName.substr(0, dash), kLargestPid);
+    if (!pid || !ParseDecimal(fileName.substr(dash + 1))) return std::nullopt;
+    return *pid;
 }
 
 std::string Reserve(const std::string& target, long self) {
