@@ -3,7 +3,6 @@
 #include <mutex>
 
 #include "platform/files.h"
-#include "registration/delete_folder_tree.h"
 #include "support/delete_file.h"
 #include "support/gbk_text.h"
 
@@ -55,7 +54,7 @@ bool RemoveEntry(const std::string& path) {
     if (!attributes) return true;
     if (Refused(path)) return false;
     if (attributes->directory && !attributes->link)
-        registration::DeleteFolderTree(support::WithoutTrailingSeparator(path));
+        support::DeleteFolderTree(support::WithoutTrailingSeparator(path));
     else
         support::DeleteFileEvenIfReadOnly(path);
     ChangeStepTaken();
