@@ -65,9 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     {
         const support::MessageCollector messages;
-        const bool valid = env::ValidateEnvironment(current, true);
+        const bool valid = env::ValidateEnvironment(current, env::Messages::Shown);
         FUZZ_CHECK_EQ(valid, !env::FirstFailingField(current).has_value());
-        FUZZ_CHECK_EQ(valid, env::ValidateEnvironment(current, false));
+        FUZZ_CHECK_EQ(valid, env::ValidateEnvironment(current, env::Messages::Quiet));
         FUZZ_CHECK_EQ(messages.Messages().size(), std::size_t{valid ? 0u : 1u});
     }
 

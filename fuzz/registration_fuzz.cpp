@@ -305,9 +305,9 @@ platform::files::Status Edited(Edit edit, const Strings& files, std::string_view
         case Edit::Remove:
             return RF::RemoveBlock(files[1], name);
         case Edit::Replace:
-            return RF::ReplaceBlock(files[1], name, block, false);
+            return RF::ReplaceBlock(files[1], name, block, RF::MissingBlock::Refuse);
         case Edit::ReplaceOrAdd:
-            return RF::ReplaceBlock(files[1], name, block, true);
+            return RF::ReplaceBlock(files[1], name, block, RF::MissingBlock::Append);
         case Edit::Upsert:
             return RF::UpsertBlock(block, name, files);
         case Edit::SetValueInFiles:

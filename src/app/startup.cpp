@@ -26,7 +26,7 @@ bool WaitUntilCreoClosed() {
     return true;
 }
 
-bool CurrentEnvIsValid() { return env::ValidateEnvironment(env::CurrentEnv, false); }
+bool CurrentEnvIsValid() { return env::ValidateEnvironment(env::CurrentEnv, env::Messages::Quiet); }
 
 int RunEnvironmentWindow() {
     const StartupSeams& seams = GetStartupSeams();

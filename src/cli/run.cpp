@@ -49,7 +49,7 @@ std::optional<env::EnvEntry> ChosenEnvironment(const Invocation& invocation) {
         WriteError("没有名为“" + *invocation.env + "”的环境");
         return std::nullopt;
     }
-    if (!env::ValidateEnvironment(*entry, true)) return std::nullopt;
+    if (!env::ValidateEnvironment(*entry, env::Messages::Shown)) return std::nullopt;
     return entry;
 }
 

@@ -125,7 +125,7 @@ void EnvList::RebuildTabs() {
 
 std::optional<size_t> EnvList::FirstInvalid() const {
     for (size_t i = 0; i < entries_.size(); ++i)
-        if (!ValidateEnvironment(entries_[i], false)) return i;
+        if (!ValidateEnvironment(entries_[i], Messages::Quiet)) return i;
     return std::nullopt;
 }
 

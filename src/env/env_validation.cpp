@@ -56,10 +56,10 @@ std::optional<Failure> FirstFailure(const EnvEntry& entry) {
 
 }  // namespace
 
-bool ValidateEnvironment(const EnvEntry& entry, bool showMessages) {
+bool ValidateEnvironment(const EnvEntry& entry, Messages messages) {
     const std::optional<Failure> failure = FirstFailure(entry);
     if (!failure) return true;
-    if (showMessages) support::ShowMessage(failure->message);
+    if (messages == Messages::Shown) support::ShowMessage(failure->message);
     return false;
 }
 

@@ -25,6 +25,9 @@ std::string EnvironmentLockPath(std::string_view startFolder);
 // throughout may run changes that take it themselves).
 using EnvironmentLock = std::shared_ptr<const platform::files::FileLock>;
 
+// A lock taken only when nobody holds it: no wait.
+inline constexpr unsigned kNoWait = 0;
+
 // Who holds a lock, as the holder wrote it into the lock file.
 struct LockHolder {
     std::string program;  // its executable's file name

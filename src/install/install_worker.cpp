@@ -302,7 +302,7 @@ InstallOutcome InstallWorker(const catalog::PluginRecord& record, const env::Env
                              const std::atomic<std::int32_t>& cancelRequested) {
     Installation installation(record, environment, reporter, source, cancelRequested);
     LockRefusal refusal;
-    const EnvironmentLock lock = LockEnvironment(environment, 0, &refusal);
+    const EnvironmentLock lock = LockEnvironment(environment, kNoWait, &refusal);
     if (!lock) return installation.Logged(installation.Busy(refusal));
     return installation.Logged(installation.Run());
 }
@@ -329,7 +329,7 @@ void StagedInstall::Stage() {
     // Only with the environment's lock, which a command holding it for its
     // whole run gets at once; another program's lock is told in turn, by
     // Finish. A staged change is this process's own: no other run settles it.
-    const EnvironmentLock lock = LockEnvironment(environment_, 0);
+    const EnvironmentLock lock = LockEnvironment(environment_, kNoWait);
     if (!lock) return;
     staged_ = true;
     stageEnd_ = installation_->Stage();
@@ -341,7 +341,7 @@ InstallOutcome StagedInstall::Finished() {
     Download();
     if (downloadEnd_) return *downloadEnd_;
     LockRefusal refusal;
-    const EnvironmentLock lock = LockEnvironment(environment_, 0, &refusal);
+    const EnvironmentLock lock = LockEnvironment(environment_, kNoWait, &refusal);
     if (!lock) return installation_->Busy(refusal);
     if (!staged_) return installation_->Complete();
     if (stageEnd_) return *stageEnd_;

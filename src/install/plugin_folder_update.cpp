@@ -135,7 +135,9 @@ PluginFolderUpdate::Result PluginFolderUpdate::Install(
     Status moved = MoveKeptEntries();
     if (moved) moved = SwapFolders();
     if (!moved) return Refuse(Result::FolderRefused, moved);
-    if (Status registered = RF::ReplaceBlock(journal_.registration, name, block, true); !registered)
+    if (Status registered =
+            RF::ReplaceBlock(journal_.registration, name, block, RF::MissingBlock::Append);
+        !registered)
         return Refuse(Result::RegistrationFailed, registered);
     ChangeStepTaken();
     // The commit: from here on the next run finishes the change instead of

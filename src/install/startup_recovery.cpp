@@ -11,7 +11,7 @@ std::vector<std::string> RecoverInterruptedWork(const env::EnvEntry& environment
     if (environment.ppath.empty()) return {};
     // A change another program is making right now is no interrupted one:
     // while it holds the environment, its journals are its own.
-    const EnvironmentLock lock = LockEnvironment(environment, 0);
+    const EnvironmentLock lock = LockEnvironment(environment, kNoWait);
     if (!lock) return {};
     return RecoverPluginFolders(environment.ppath);
 }

@@ -50,7 +50,7 @@ EnableResult ChangeEnabled(const env::EnvEntry& environment, const std::vector<s
     using Outcome = EnableResult::Outcome;
     EnableResult result;
     const install::EnvironmentLock lock =
-        install::LockEnvironment(environment, 0, &result.lockRefusal);
+        install::LockEnvironment(environment, install::kNoWait, &result.lockRefusal);
     if (!lock) {
         result.outcome = Outcome::EnvironmentBusy;
         return result;
@@ -69,7 +69,8 @@ install::RemovalResult RemoveRegistered(const env::EnvEntry& environment,
                                         std::string_view name,
                                         const catalog::PluginRecord& record) {
     install::LockRefusal refusal;
-    const install::EnvironmentLock lock = install::LockEnvironment(environment, 0, &refusal);
+    const install::EnvironmentLock lock =
+        install::LockEnvironment(environment, install::kNoWait, &refusal);
     if (!lock) return {install::RemovalOutcome::EnvironmentBusy, environment.spath, refusal, {}};
     const std::string& pluginFolder = environment.ppath;
     const bool folderKnown = !DeletableInstallFolder(pluginFolder, record).empty();

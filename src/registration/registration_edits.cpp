@@ -127,17 +127,17 @@ Status EditFirstHolder(const std::vector<std::string>& files, Edit edit) {
 }  // namespace
 
 Status ReplaceBlock(std::string_view path, std::string_view name, std::string_view block,
-                    bool create) {
+                    MissingBlock missing) {
     if (path.empty() || name.empty() || block.empty())
         return Status(files::FailureKind::Other, 0, path);
     if (!platform::files::Exists(path))
-        return create ? RewriteTextFile(path, block) : NoBlock(path);
+        return missing == MissingBlock::Append ? RewriteTextFile(path, block) : NoBlock(path);
     const auto file = ReadWholeTextFile(path);
     if (!file) return Unreadable(path);  // never replace what could not be read
     if (grammar::HasBlock(file->lines, name)) {
         return Rewritten(*file, name, block).WriteTo(path);
     }
-    if (!create) return NoBlock(path);
+    if (missing == MissingBlock::Refuse) return NoBlock(path);
     TextRewrite text(*file);
     for (std::size_t i = 0; i < file->lines.size(); ++i) text.KeepLine(i);
     text.AddText(block);
@@ -151,7 +151,7 @@ Status UpsertBlock(std::string_view block, std::string_view name,
     Status replaced = EditFirstHolder(
         files, [&](const std::string& file) { return ReplaceExisting(file, name, block); });
     if (!IsNoBlock(replaced)) return replaced;
-    return ReplaceBlock(OwnFileOrLast(files), name, block, true);
+    return ReplaceBlock(OwnFileOrLast(files), name, block, MissingBlock::Append);
 }
 
 std::string UpsertTarget(std::string_view name, const std::vector<std::string>& files) {

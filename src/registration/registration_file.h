@@ -59,11 +59,16 @@ std::string BuildInstallBlock(std::string_view text, std::string_view folder,
 // BuildInstallBlock puts them after the folder.
 std::vector<std::string> InstallBlockPaths(std::string_view text);
 
+// What ReplaceBlock does where the file has no such block.
+enum class MissingBlock {
+    Refuse,  // NotFound
+    Append,  // the block is appended (a missing file is created holding exactly the block)
+};
+
 // Puts `block` in place of the first block `name` (name line up to its end
-// line). Without the block: NotFound, or with `create` the block is appended (a
-// missing file is created holding exactly the block).
+// line); without the block, as `missing` says.
 platform::files::Status ReplaceBlock(std::string_view path, std::string_view name,
-                                     std::string_view block, bool create);
+                                     std::string_view block, MissingBlock missing);
 
 // Replaces the block where a file of the list has it; otherwise appends it to
 // the first listed qvxreg.dat, or else to the list's last file.

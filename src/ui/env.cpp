@@ -217,7 +217,7 @@ void env::OnSetCurrent() {
 void env::OnModify() {
     NormalizeFolderFields();
     const EnvEntry entry = ::env::ReadForm(Form());
-    if (!::env::ValidateEnvironment(entry, true)) return;
+    if (!::env::ValidateEnvironment(entry, ::env::Messages::Shown)) return;
     list_.Replace(entry);
     RebuildTabs();
 }
@@ -228,7 +228,7 @@ void env::OnOK() {
         list_.Select(*invalid);
         ShowTabs();
         const EnvEntry entry = list_.Selected();
-        ::env::ValidateEnvironment(entry, true);
+        ::env::ValidateEnvironment(entry, ::env::Messages::Shown);
         RebuildTabs();
         if (const std::optional<EnvField> field = ::env::FirstFailingField(entry))
             SetFocusTo(ControlOf(*field));

@@ -49,9 +49,9 @@ class Validation : public ::testing::Test {
     // silent run gives the same answer and shows nothing.
     std::vector<std::string> MessagesFor(const EnvEntry& entry, bool* valid = nullptr) {
         messages.clear();
-        const bool silent = ValidateEnvironment(entry, false);
+        const bool silent = ValidateEnvironment(entry, env::Messages::Quiet);
         EXPECT_TRUE(messages.empty());
-        const bool loud = ValidateEnvironment(entry, true);
+        const bool loud = ValidateEnvironment(entry, env::Messages::Shown);
         EXPECT_EQ(silent, loud);
         if (valid) *valid = loud;
         for (support::MessageKind kind : recorder.kinds)
@@ -137,7 +137,7 @@ TEST_F(Validation, MajorVersionIsProEOrCreoWithOneOrTwoDigitsPointDigit) {
     }
     EnvEntry entry = Valid();
     entry.vb = "CREO2.0";
-    ASSERT_TRUE(ValidateEnvironment(entry, false));
+    ASSERT_TRUE(ValidateEnvironment(entry, env::Messages::Quiet));
     EXPECT_EQ(entry.vb, "CREO2.0");
 }
 
@@ -170,9 +170,9 @@ TEST_F(Validation, ARelativePathStartsAtTheCurrentDirectory) {
     std::filesystem::current_path(dir.path());
     EnvEntry entry = Valid();
     entry.spath = "Work\\";
-    const bool found = ValidateEnvironment(entry, false);
+    const bool found = ValidateEnvironment(entry, env::Messages::Quiet);
     entry.spath = "Elsewhere\\";
-    const bool missing = ValidateEnvironment(entry, false);
+    const bool missing = ValidateEnvironment(entry, env::Messages::Quiet);
     std::filesystem::current_path(previousDirectory);
     EXPECT_TRUE(found);
     EXPECT_FALSE(missing);

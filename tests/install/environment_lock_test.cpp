@@ -44,7 +44,7 @@ TEST_F(HeldEnvironment, TheMessageNamesTheHolder) {
                                                 "）正在修改该环境，请稍后再试。");
     other.Release();
 
-    const install::EnvironmentLock mine = install::LockEnvironment(environment, 0);
+    const install::EnvironmentLock mine = install::LockEnvironment(environment, install::kNoWait);
     ASSERT_TRUE(mine);
     const platform::processes::ProcessEntry self = platform::processes::CurrentProcess();
     EXPECT_EQ(ReadHostFile(work / "start/~qvx.lock"),
@@ -54,16 +54,17 @@ TEST_F(HeldEnvironment, TheMessageNamesTheHolder) {
 // A lock file that cannot be made is no busy environment: the message says so.
 TEST_F(HeldEnvironment, ALockFileThatCannotBeMadeIsToldApart) {
     install::LockRefusal refusal;
-    EXPECT_FALSE(install::LockEnvironment(environment.spath + "missing\\", 0, &refusal));
+    EXPECT_FALSE(
+        install::LockEnvironment(environment.spath + "missing\\", install::kNoWait, &refusal));
     EXPECT_TRUE(refusal.cannotBeMade);
     EXPECT_NE(install::EnvironmentBusyMessage(refusal).find("无法建立锁文件"), std::string::npos);
     HoldElsewhere();
-    EXPECT_FALSE(install::LockEnvironment(environment, 0, &refusal));
+    EXPECT_FALSE(install::LockEnvironment(environment, install::kNoWait, &refusal));
     EXPECT_FALSE(refusal.cannotBeMade);
 }
 
 TEST_F(HeldEnvironment, ThisProgramTakesItsOwnLockAgain) {
-    const install::EnvironmentLock held = install::LockEnvironment(environment, 0);
+    const install::EnvironmentLock held = install::LockEnvironment(environment, install::kNoWait);
     ASSERT_TRUE(held);
     EXPECT_EQ(RunWorker(), InstallOutcome::Installed) << Dump();
     EXPECT_FALSE(other.TryAcquire(install::EnvironmentLockPath(environment.spath)));

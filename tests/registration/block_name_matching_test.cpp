@@ -75,7 +75,7 @@ TEST_F(BlockNameMatching, ReadersAndEditsPickTheSameBlock) {
         EXPECT_EQ(BlocksLeft(), notMeant) << what << ": removed";
 
         WriteTwoBlocks(c.nameLine);
-        EXPECT_TRUE(RF::ReplaceBlock(File(), c.query, other, false)) << what;
+        EXPECT_TRUE(RF::ReplaceBlock(File(), c.query, other, RF::MissingBlock::Refuse)) << what;
         EXPECT_EQ(BlocksLeft(), notMeant) << what << ": replaced";
 
         WriteTwoBlocks(c.nameLine);

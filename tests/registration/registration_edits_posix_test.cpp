@@ -24,14 +24,14 @@ class UnusualRegistrationFiles : public testing::RegistrationFolder {};
 TEST_F(UnusualRegistrationFiles, AFifoIsNeverReplaced) {
     ASSERT_EQ(mkfifo((dir / "r.dat").c_str(), 0666), 0);
     EXPECT_FALSE(RF::HasBlock(Win("r.dat"), "a"));
-    EXPECT_FALSE(RF::ReplaceBlock(Win("r.dat"), "a", kNewA, true));
+    EXPECT_FALSE(RF::ReplaceBlock(Win("r.dat"), "a", kNewA, RF::MissingBlock::Append));
     EXPECT_FALSE(RF::UpsertBlock(kNewA, "a", {Win("r.dat")}));
     EXPECT_TRUE(std::filesystem::is_fifo(dir / "r.dat"));
 }
 
 TEST_F(UnusualRegistrationFiles, AReadErrorBeforeARewriteIsReported) {
     const testsupport::UnreadableFile unreadable(dir / "r.dat");
-    EXPECT_FALSE(RF::ReplaceBlock(Win("r.dat"), "a", kNewA, true));
+    EXPECT_FALSE(RF::ReplaceBlock(Win("r.dat"), "a", kNewA, RF::MissingBlock::Append));
     EXPECT_FALSE(messages.empty());
 }
 

@@ -83,28 +83,28 @@ TEST_F(RegistrationEdits, ReplaceBlockPutsTheTextInPlaceOfTheFirstBlock) {
           "NAME a\r\nSTARTUP dll\r\nEND\r\n"
           "\r\n!between\r\n"
           "name A\r\nSTARTUP java\r\nend\r\n");
-    EXPECT_TRUE(RF::ReplaceBlock(Win("r.dat"), " A ", kNewA, false));
+    EXPECT_TRUE(RF::ReplaceBlock(Win("r.dat"), " A ", kNewA, RF::MissingBlock::Refuse));
     EXPECT_EQ(Read("r.dat"),
               "!top\r\n" + kNewA +
                   "\r\n\r\n!between\r\n"
                   "name A\r\nSTARTUP java\r\nend");  // the second block of the name stays
 
-    EXPECT_FALSE(RF::ReplaceBlock(Win("r.dat"), "b", kBlockA, false));
-    EXPECT_FALSE(RF::ReplaceBlock(Win("missing.dat"), "a", kBlockA, false));
-    EXPECT_FALSE(RF::ReplaceBlock(Win("r.dat"), "", kBlockA, true));
-    EXPECT_FALSE(RF::ReplaceBlock(Win("r.dat"), "a", "", true));
+    EXPECT_FALSE(RF::ReplaceBlock(Win("r.dat"), "b", kBlockA, RF::MissingBlock::Refuse));
+    EXPECT_FALSE(RF::ReplaceBlock(Win("missing.dat"), "a", kBlockA, RF::MissingBlock::Refuse));
+    EXPECT_FALSE(RF::ReplaceBlock(Win("r.dat"), "", kBlockA, RF::MissingBlock::Append));
+    EXPECT_FALSE(RF::ReplaceBlock(Win("r.dat"), "a", "", RF::MissingBlock::Append));
     EXPECT_FALSE(HostExists("missing.dat"));
 }
 
 TEST_F(RegistrationEdits, ReplaceBlockWithCreateAppendsOrCreates) {
-    EXPECT_TRUE(RF::ReplaceBlock(Win("new.dat"), "a", kBlockA, true));
+    EXPECT_TRUE(RF::ReplaceBlock(Win("new.dat"), "a", kBlockA, RF::MissingBlock::Append));
     EXPECT_EQ(Read("new.dat"), kBlockA);
 
     WriteEncoded("u.dat", "\r\n!注释\r\nNAME b\r\nEND\r\n", FileEncoding::Utf16LE);
-    EXPECT_TRUE(RF::ReplaceBlock(Win("u.dat"), "a", kBlockA, true));
+    EXPECT_TRUE(RF::ReplaceBlock(Win("u.dat"), "a", kBlockA, RF::MissingBlock::Append));
     EXPECT_EQ(Read("u.dat"), "!注释\r\nNAME b\r\nEND\r\n" + kBlockA);  // ANSI, no mark
 
-    EXPECT_FALSE(RF::ReplaceBlock(Win("nofolder\\x.dat"), "a", kBlockA, true));
+    EXPECT_FALSE(RF::ReplaceBlock(Win("nofolder\\x.dat"), "a", kBlockA, RF::MissingBlock::Append));
 }
 
 TEST_F(RegistrationEdits, UpsertReplacesWhereTheBlockIsOrAddsToTheOwnFile) {
@@ -206,7 +206,8 @@ TEST_F(RegistrationEdits, EditsMatchTheNameAsTheBlockTestDoes) {
     Write("r.dat", "NAME p\r\nEND\r\nNAME q\r\nEND\r\nname \t r\r\nEND");
     EXPECT_TRUE(RF::SetBlockValue(Win("r.dat"), " p\t", "DELAY_START", "TRUE"));
     EXPECT_TRUE(RF::RemoveBlock(Win("r.dat"), " q "));
-    EXPECT_TRUE(RF::ReplaceBlock(Win("r.dat"), "r", "NAME r\r\nSTARTUP dll\r\nEND", false));
+    EXPECT_TRUE(RF::ReplaceBlock(Win("r.dat"), "r", "NAME r\r\nSTARTUP dll\r\nEND",
+                                 RF::MissingBlock::Refuse));
     EXPECT_EQ(Read("r.dat"), "NAME p\r\nDELAY_START\tTRUE\r\nEND\r\nNAME r\r\nSTARTUP dll\r\nEND");
 }
 
@@ -249,7 +250,8 @@ TEST_F(RegistrationEdits, UtfFilesWithCharactersGbkLacksKeepTheirEncoding) {
          head + U8(u8"END\r\n! Zażółć gęślą jaźń")},
         {"replace",
          [&] {
-             return RF::ReplaceBlock(Win("r.dat"), "a", "NAME a\r\nSTARTUP spawn\r\nEND", false);
+             return RF::ReplaceBlock(Win("r.dat"), "a", "NAME a\r\nSTARTUP spawn\r\nEND",
+                                     RF::MissingBlock::Refuse);
          },
          U8(u8"! 한국어 주석\r\nNAME a\r\nSTARTUP spawn\r\n") + tail},
         {"append",
@@ -289,7 +291,9 @@ TEST_F(RegistrationEdits, ARewrittenFileNeverBeginsWithTheBytesOfAByteOrderMark)
         std::string after;
         const char* block;  // a block the file holds afterwards
     };
-    const auto append = [&] { return RF::ReplaceBlock(Win("r.dat"), "x", "NAME x\r\nEND", true); };
+    const auto append = [&] {
+        return RF::ReplaceBlock(Win("r.dat"), "x", "NAME x\r\nEND", RF::MissingBlock::Append);
+    };
     const auto disable = [&] {
         return RF::SetBlockValue(Win("r.dat"), "b", "DELAY_START ", "TRUE");
     };
@@ -309,12 +313,16 @@ TEST_F(RegistrationEdits, ARewrittenFileNeverBeginsWithTheBytesOfAByteOrderMark)
         {"UTF-8 whose first text is 锘俊", "\xEF\xBB\xBF" + U8(u8"锘俊\nNAME b\nEND"), disable,
          "\r\n锘俊\r\nNAME b\r\nDELAY_START\tTRUE\r\nEND", "b"},
         {"a block beginning with FF FE replacing the first one", "NAME x\r\nEND",
-         [&] { return RF::ReplaceBlock(Win("r.dat"), "x", "\xFF\xFE\r\nNAME x\r\nEND", false); },
+         [&] {
+             return RF::ReplaceBlock(Win("r.dat"), "x", "\xFF\xFE\r\nNAME x\r\nEND",
+                                     RF::MissingBlock::Refuse);
+         },
          "\r\n\xFF\xFE\r\nNAME x\r\nEND", "x"},
         {"a new file", "",
          [&] {
              std::filesystem::remove(dir / "r.dat");
-             return RF::ReplaceBlock(Win("r.dat"), "x", "\xFF\xFE\r\nNAME x", true);
+             return RF::ReplaceBlock(Win("r.dat"), "x", "\xFF\xFE\r\nNAME x",
+                                     RF::MissingBlock::Append);
          },
          "\r\n\xFF\xFE\r\nNAME x", "x"},
     };
@@ -331,7 +339,7 @@ TEST_F(RegistrationEdits, AFileThatCannotBeReadIsNeverReplaced) {
     // A registration file that exists but fails to read looks empty to the
     // readers; appending to it must not replace it by the block alone.
     const testsupport::UnreadableFile unreadable(dir / "r.dat");
-    EXPECT_FALSE(RF::ReplaceBlock(Win("r.dat"), "a", kNewA, true));
+    EXPECT_FALSE(RF::ReplaceBlock(Win("r.dat"), "a", kNewA, RF::MissingBlock::Append));
     EXPECT_FALSE(RF::UpsertBlock(kNewA, "a", {Win("r.dat")}));
     EXPECT_TRUE(unreadable.Untouched());
 }

@@ -20,8 +20,10 @@ struct Edit {
 };
 
 const Edit kEdits[] = {
-    {"replace", [](const Files& f) { return RF::ReplaceBlock(f[0], "a", kNewA, false); }},
-    {"append", [](const Files& f) { return RF::ReplaceBlock(f[0], "n", kNewA, true); }},
+    {"replace",
+     [](const Files& f) { return RF::ReplaceBlock(f[0], "a", kNewA, RF::MissingBlock::Refuse); }},
+    {"append",
+     [](const Files& f) { return RF::ReplaceBlock(f[0], "n", kNewA, RF::MissingBlock::Append); }},
     {"upsert", [](const Files& f) { return RF::UpsertBlock(kNewA, "a", f); }},
     {"set value",
      [](const Files& f) { return RF::SetValueInFiles(f, "a", "DELAY_START", "TRUE"); }},
