@@ -16,6 +16,10 @@ std::string ToUtf8(std::string_view text) {
     return FromWide(CodePage::Utf8, ToWide(CodePage::Gbk, text));
 }
 
+std::string ToAnsi(std::string_view text) {
+    return FromWide(CodePage::Gbk, ToWide(CodePage::Utf8, text));
+}
+
 std::string WideToAnsi(std::u16string_view wide) {
     return FromWide(platform::codepage::SystemAnsiCodePage(), wide);
 }

@@ -17,6 +17,9 @@ void AnsiToUtf8(std::string& text);
 // GBK (code page 936) to UTF-8, on a copy.
 std::string ToUtf8(std::string_view text);
 
+// UTF-8 to GBK (code page 936), on a copy.
+std::string ToAnsi(std::string_view text);
+
 // UTF-16 to the system ANSI code page; characters it lacks become '?'.
 std::string WideToAnsi(std::u16string_view wide);
 

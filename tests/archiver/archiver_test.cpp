@@ -50,14 +50,15 @@ TEST_P(ArchiverFormats, ExtractsEveryEntryWithItsPathIntoANewFolder) {
         {archivertest::Folder("text/"), archivertest::File("text/消息.txt", "msg"),
          archivertest::File("测量.dll", std::string(100000, 'x')),
          archivertest::File("empty.txt", ""), archivertest::File("a/b/c/深.dat", "deep")});
-    const fs::path folder = temp / archivertest::Utf8("插件/tools/测量");
+    const fs::path folder = temp / testsupport::Utf8FromGbk("插件/tools/测量");
 
     ASSERT_EQ(RunArchiver(archive, folder), 0);
 
-    EXPECT_EQ(ReadHostFile(folder / archivertest::Utf8("text/消息.txt")), "msg");
-    EXPECT_EQ(ReadHostFile(folder / archivertest::Utf8("测量.dll")), std::string(100000, 'x'));
+    EXPECT_EQ(ReadHostFile(folder / testsupport::Utf8FromGbk("text/消息.txt")), "msg");
+    EXPECT_EQ(ReadHostFile(folder / testsupport::Utf8FromGbk("测量.dll")),
+              std::string(100000, 'x'));
     EXPECT_TRUE(fs::is_regular_file(folder / "empty.txt"));
-    EXPECT_EQ(ReadHostFile(folder / archivertest::Utf8("a/b/c/深.dat")), "deep");
+    EXPECT_EQ(ReadHostFile(folder / testsupport::Utf8FromGbk("a/b/c/深.dat")), "deep");
     EXPECT_EQ(FilesBelow(folder).size(), 4u) << "no temporary files are left behind";
 }
 
@@ -82,7 +83,7 @@ TEST(Archiver, ReadsStoredRarWithGbkAndUnicodeNames) {
                                       archivertest::File("top.txt", "top")},
                                      unicode);
         ASSERT_EQ(RunArchiver(temp / "a.rar", temp / "out"), 0) << "unicode " << unicode;
-        EXPECT_EQ(ReadHostFile(temp / archivertest::Utf8("out/工具/说明.txt")), "rar text");
+        EXPECT_EQ(ReadHostFile(temp / testsupport::Utf8FromGbk("out/工具/说明.txt")), "rar text");
         EXPECT_EQ(ReadHostFile(temp / "out/top.txt"), "top");
     }
 }

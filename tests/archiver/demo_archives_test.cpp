@@ -35,7 +35,7 @@ std::map<std::string, std::string> FilesBelow(const fs::path& root) {
 
 // The Windows form of a host folder, ending in a backslash.
 std::string WindowsFolder(const fs::path& host) {
-    return platform::files::ToWindowsPath(Utf8(host)) + "\\";
+    return platform::files::ToWindowsPath(testsupport::Utf8(host)) + "\\";
 }
 
 struct DemoArchive {
@@ -58,7 +58,7 @@ TEST_P(DemoArchives, UnpackToTheFilesTheyWerePackedFrom) {
     const fs::path folder = temp / U8(u8"插件/常用工具集/测量助手");
 
     const std::string commandLine = install::ArchiverCommandLine(
-        WindowsFolder(module), platform::files::ToWindowsPath(Utf8(download)),
+        WindowsFolder(module), platform::files::ToWindowsPath(testsupport::Utf8(download)),
         WindowsFolder(folder));
     ASSERT_EQ(platform::process::RunAndWait(commandLine), 0) << commandLine;
 

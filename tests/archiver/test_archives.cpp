@@ -47,7 +47,7 @@ void SetFormat(archive* writer, Format format) {
 
 void AddEntry(archive* writer, const Entry& item) {
     archive_entry* entry = archive_entry_new();
-    archive_entry_set_pathname_utf8(entry, Utf8(item.name).c_str());
+    archive_entry_set_pathname_utf8(entry, testsupport::Utf8FromGbk(item.name).c_str());
     archive_entry_set_perm(entry, 0644);
     archive_entry_set_mtime(entry, 1700000000, 0);
     switch (item.kind) {
@@ -61,11 +61,11 @@ void AddEntry(archive* writer, const Entry& item) {
             break;
         case Entry::Kind::SymbolicLink:
             archive_entry_set_filetype(entry, AE_IFLNK);
-            archive_entry_set_symlink_utf8(entry, Utf8(item.content).c_str());
+            archive_entry_set_symlink_utf8(entry, testsupport::Utf8FromGbk(item.content).c_str());
             break;
         case Entry::Kind::HardLink:
             archive_entry_set_filetype(entry, AE_IFREG);
-            archive_entry_set_hardlink_utf8(entry, Utf8(item.content).c_str());
+            archive_entry_set_hardlink_utf8(entry, testsupport::Utf8FromGbk(item.content).c_str());
             break;
     }
     Check(archive_write_header(writer, entry), writer, "header");
@@ -133,7 +133,7 @@ void WriteStoredRar(const std::filesystem::path& path, const std::vector<Entry>&
     Put32(mainHeader, 0);
     out += Block(mainHeader);
     for (const Entry& file : files) {
-        const std::string name = unicodeNames ? Utf8(file.name) : file.name;
+        const std::string name = unicodeNames ? testsupport::Utf8FromGbk(file.name) : file.name;
         std::string header;
         header += '\x74';
         Put16(header, 0x8000 | (unicodeNames ? 0x0200 : 0));  // data follows; unicode name
@@ -172,16 +172,6 @@ std::string FormatName(Format format) {
             return "TarGz";
     }
     return "?";
-}
-
-}  // namespace archivertest
-
-namespace archivertest {
-
-std::string Utf8(const std::string& gbk) {
-    using platform::codepage::CodePage;
-    return platform::codepage::FromWide(CodePage::Utf8,
-                                        platform::codepage::ToWide(CodePage::Gbk, gbk));
 }
 
 }  // namespace archivertest

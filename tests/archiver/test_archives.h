@@ -38,7 +38,4 @@ void WriteStoredRar(const std::filesystem::path& path, const std::vector<Entry>&
 
 std::string FormatName(Format format);
 
-// The UTF-8 form of a GBK text (narrow literals are GBK): host file names.
-std::string Utf8(const std::string& gbk);
-
 }  // namespace archivertest

@@ -167,7 +167,9 @@ TEST_F(Catalog, SearchKeysWithFormCharactersArriveAsTyped) {
     for (const std::string key : {"a&key=1", "c++", "100%", "#1", "测量 助手"}) {
         server.ClearRequests();
         api::Search(catalog::Catalogue(), key, 64, "Creo7.0", records);
-        EXPECT_EQ(catalogtest::FieldValue(OnlyRequest().FormFields(), "key"), Utf8(key)) << key;
+        EXPECT_EQ(catalogtest::FieldValue(OnlyRequest().FormFields(), "key"),
+                  testsupport::Utf8FromGbk(key))
+            << key;
     }
 }
 

@@ -52,17 +52,3 @@ class CatalogTest : public ::testing::Test {
     testsupport::MessageRecorder recorder;
     std::vector<std::string>& messages = recorder.texts;
 };
-
-// UTF-8 to GBK, for comparing the sample data with records.
-inline std::string Gbk(const std::string& utf8) {
-    using platform::codepage::CodePage;
-    return platform::codepage::FromWide(CodePage::Gbk,
-                                        platform::codepage::ToWide(CodePage::Utf8, utf8));
-}
-
-// GBK to UTF-8, for comparing the program's texts with what went on the wire.
-inline std::string Utf8(const std::string& gbk) {
-    using platform::codepage::CodePage;
-    return platform::codepage::FromWide(CodePage::Utf8,
-                                        platform::codepage::ToWide(CodePage::Gbk, gbk));
-}

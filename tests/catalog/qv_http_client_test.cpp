@@ -77,8 +77,12 @@ TEST_F(HttpClient, FieldValuesReachTheServerAsTyped) {
         client.AddFormParam("f", value);
         client.Request();
         const catalogtest::RecordedRequest request = OnlyRequest();
-        EXPECT_EQ(catalogtest::FieldValue(request.QueryFields(), "q"), Utf8(value)) << value;
-        EXPECT_EQ(catalogtest::FieldValue(request.FormFields(), "f"), Utf8(value)) << value;
+        EXPECT_EQ(catalogtest::FieldValue(request.QueryFields(), "q"),
+                  testsupport::Utf8FromGbk(value))
+            << value;
+        EXPECT_EQ(catalogtest::FieldValue(request.FormFields(), "f"),
+                  testsupport::Utf8FromGbk(value))
+            << value;
         EXPECT_EQ(request.FormFields().size(), 2u) << value;
     }
 }

@@ -24,14 +24,14 @@ TEST_F(QvxctlQuery, EnvsListsEveryEnvironmentAndMarksTheCurrentOne) {
     EXPECT_EQ(json[1]["name"].asString(), U8(u8"乙"));
     EXPECT_TRUE(json[1]["current"].asBool());
     EXPECT_EQ(json[1]["bit"].asInt(), 64);
-    EXPECT_EQ(json[1]["spath"].asString(), Utf8(StartDirectory()));
+    EXPECT_EQ(json[1]["spath"].asString(), Utf8FromGbk(StartDirectory()));
 }
 
 // Text goes out in the console's encoding: UTF-8 on Linux, on Windows the
 // code page (936 in the tests' Chinese Wine prefix); JSON is UTF-8 on both,
 // its Chinese as it is, not escaped. The bytes are spelt out here.
 TEST_F(QvxctlQuery, TextIsInTheConsolesEncodingAndJsonInUtf8) {
-    SaveEnvironments({Environment(Gbk(U8(u8"测试")), true)});
+    SaveEnvironments({Environment(GbkFromUtf8(U8(u8"测试")), true)});
 #ifdef _WIN32
     const std::string consoleName = "\xB2\xE2\xCA\xD4";  // code page 936
 #else

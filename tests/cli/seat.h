@@ -30,18 +30,9 @@ namespace fs = std::filesystem;
 using testsupport::ReadHostFile;
 using testsupport::WriteHostFile;
 
-// UTF-8 to GBK, and back.
-inline std::string Gbk(const std::string& utf8) {
-    using platform::codepage::CodePage;
-    return platform::codepage::FromWide(CodePage::Gbk,
-                                        platform::codepage::ToWide(CodePage::Utf8, utf8));
-}
-inline std::string Utf8(const std::string& gbk) {
-    using platform::codepage::CodePage;
-    return platform::codepage::FromWide(CodePage::Utf8,
-                                        platform::codepage::ToWide(CodePage::Gbk, gbk));
-}
-inline std::string U8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+using testsupport::GbkFromUtf8;
+using testsupport::U8;
+using testsupport::Utf8FromGbk;
 
 // Text as qvxctl writes it to a file or a pipe, from UTF-8 or GBK: UTF-8 on
 // Linux, the console's code page on Windows (936 in the tests' Wine prefix),
@@ -52,10 +43,10 @@ inline std::string ConsoleFromGbk(const std::string& gbk) {
     for (char c : gbk) text += c == '\n' ? std::string("\r\n") : std::string(1, c);
     return text;
 #else
-    return Utf8(gbk);
+    return Utf8FromGbk(gbk);
 #endif
 }
-inline std::string Console(const char8_t* text) { return ConsoleFromGbk(Gbk(U8(text))); }
+inline std::string Console(const char8_t* text) { return ConsoleFromGbk(GbkFromUtf8(U8(text))); }
 
 inline Json::Value ParseJson(const std::string& text) {
     Json::Value root;
@@ -140,8 +131,8 @@ class Seat : public ::testing::Test {
             catalogdemo::FindInstance(pluginId, versionNo, "Creo7.0", 64);
         const std::string folder =
             WindowsFolder("Plugin") + group->name + "\\" + plugin->name + "\\";
-        return registration::RegistrationFile::BuildInstallBlock(Gbk(instance->protk), folder,
-                                                                 instance->id) +
+        return registration::RegistrationFile::BuildInstallBlock(GbkFromUtf8(instance->protk),
+                                                                 folder, instance->id) +
                "\r\n";
     }
 

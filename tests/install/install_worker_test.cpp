@@ -303,7 +303,8 @@ TEST_F(InstallWorkerTest, HundredLeftoverStagingNamesDoNotStopAnInstall) {
 
     EXPECT_EQ(RunWorker(), InstallOutcome::Installed) << Dump();
 
-    EXPECT_EQ(installtest::Names(group), std::set<std::string>{Utf8(record.plugin_name)});
+    EXPECT_EQ(installtest::Names(group),
+              std::set<std::string>{testsupport::Utf8FromGbk(record.plugin_name)});
 }
 
 TEST_F(InstallWorkerTest, MissingArchiverStopsWithItsMessage) {

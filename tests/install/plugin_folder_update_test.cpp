@@ -33,7 +33,7 @@ class PluginFolderUpdateTest : public ::testing::Test {
     fs::path Plugin() const { return plugins / "group/plugin"; }
     fs::path Group() const { return plugins / "group"; }
     std::string PluginsFolder() const {
-        return platform::files::ToWindowsPath(Utf8(plugins.path())) + "\\";
+        return platform::files::ToWindowsPath(testsupport::Utf8(plugins.path())) + "\\";
     }
     fs::path Staged(const PluginFolderUpdate& update, const fs::path& relative) const {
         return HostPath(platform::files::ToHostPath(update.StagingFolder())) / relative;

@@ -67,7 +67,7 @@ TEST_F(InstallWorkerTest, UpgradeOfAPluginInUseLeavesAWholePlugin) {
     inUse.reset();
     install::RecoverGroupFolder(WindowsFolder(InstallFolder().parent_path()));
     EXPECT_EQ(Names(InstallFolder().parent_path()),
-              std::set<std::string>{Utf8(record.plugin_name)});
+              std::set<std::string>{testsupport::Utf8FromGbk(record.plugin_name)});
 }
 
 }  // namespace

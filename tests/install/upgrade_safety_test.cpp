@@ -167,7 +167,8 @@ TEST_P(FailedInstall, UpgradeLeavesTheOldPluginAsItWas) {
 
     EXPECT_EQ(ChecksumList(InstallFolder()), files);
     EXPECT_EQ(ReadHostFile(work / "start/qvxreg.dat"), registration);
-    EXPECT_EQ(Names(GroupFolder()), std::set<std::string>{Utf8(record.plugin_name)});
+    EXPECT_EQ(Names(GroupFolder()),
+              std::set<std::string>{testsupport::Utf8FromGbk(record.plugin_name)});
     EXPECT_FALSE(fs::exists(GroupFolder().parent_path() / "evil.txt"));
 }
 
@@ -215,7 +216,7 @@ TEST_F(InstallWorkerTest, UpgradeReplacesArchiveFilesAndKeepsTheOthers) {
     EXPECT_TRUE(
         fs::is_regular_file(InstallFolder() / "x64" / GbkName(record.plugin_name + ".dll")));
     EXPECT_EQ(Names(InstallFolder().parent_path()),
-              std::set<std::string>{Utf8(record.plugin_name)});
+              std::set<std::string>{testsupport::Utf8FromGbk(record.plugin_name)});
     EXPECT_EQ(ReadHostFile(work / "start/qvxreg.dat"), ExpectedBlock());
 }
 

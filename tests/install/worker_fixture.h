@@ -41,7 +41,9 @@ inline std::string WindowsFolder(const fs::path& host) {
 }
 
 // The host path of a GBK name, as the program names it on disk.
-inline fs::path GbkName(const std::string& gbk) { return testsupport::HostPath(Utf8(gbk)); }
+inline fs::path GbkName(const std::string& gbk) {
+    return testsupport::HostPath(testsupport::Utf8FromGbk(gbk));
+}
 
 // The sample plug-in whose current version is packed in `attachmentId`, as
 // the catalogue sends it.

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "testsupport/text.h"
+
 namespace testsupport {
 
 // A fresh folder under the system's temporary folder, removed with everything in it
@@ -25,7 +27,6 @@ class TempDir {
 
 // The bytes of a u8 literal as an ordinary string: host names and wire texts
 // are UTF-8, while narrow literals in this project are GBK.
-inline std::string U8(std::u8string_view text) { return {text.begin(), text.end()}; }
 
 // Host paths from and to UTF-8 text. A path's narrow string is UTF-8 on Linux
 // but the ANSI code page on Windows, so tests never use it for names.

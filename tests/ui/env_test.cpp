@@ -135,9 +135,9 @@ TEST_F(EnvWindow, AFirstRunShowsOneNewCurrentEnvironmentOfTheMachinesBitness) {
 }
 
 TEST_F(EnvWindow, TheCataloguesVersionsAreListedLastFirst) {
-    Answer("GetCreoVersion", Utf8(u8R"([{"creoversion_name":"Creo8.0"},)"
-                                  u8R"({"creoversion_name":"Creo9.0"},)"
-                                  u8R"({"creoversion_name":"Creo10.0"}])"));
+    Answer("GetCreoVersion", testsupport::U8(u8R"([{"creoversion_name":"Creo8.0"},)"
+                                             u8R"({"creoversion_name":"Creo9.0"},)"
+                                             u8R"({"creoversion_name":"Creo10.0"}])"));
     Run([&](RobotDialog& d) {
         EXPECT_EQ(MajorVersions(d), (Texts{"Creo10.0", "Creo9.0", "Creo8.0"}));
         EXPECT_EQ(d.dialog().ComboSelected(IDC_ENV_MAJOR_VERSION), -1);

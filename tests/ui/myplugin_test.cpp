@@ -31,12 +31,6 @@ using Strings = std::vector<std::string>;
 constexpr int kList = IDC_MYPLUGIN_LIST;
 constexpr int kStatus = myplugin::kStatusColumn;
 
-std::string Gbk(const std::string& utf8) {
-    using platform::codepage::CodePage;
-    return platform::codepage::FromWide(CodePage::Gbk,
-                                        platform::codepage::ToWide(CodePage::Utf8, utf8));
-}
-
 int InstanceId(int pluginId, const std::string& versionNo) {
     return catalogdemo::FindInstance(pluginId, versionNo, "Creo7.0", 64)->id;
 }
@@ -63,8 +57,8 @@ class Manager : public InstallTest {
         const catalogdemo::Instance* instance =
             catalogdemo::FindInstance(pluginId, versionNo, "Creo7.0", 64);
         const std::string folder = env::CurrentEnv.ppath + group->name + "\\" + plugin->name + "\\";
-        return registration::RegistrationFile::BuildInstallBlock(Gbk(instance->protk), folder,
-                                                                 instance->id) +
+        return registration::RegistrationFile::BuildInstallBlock(
+                   testsupport::GbkFromUtf8(instance->protk), folder, instance->id) +
                "\r\n";
     }
 
@@ -277,7 +271,8 @@ TEST_F(Manager, NewVersionNotesAndPagesOfARecognisedPlugin) {
         d.CloseBox();
     });
     const catalogdemo::Plugin* plugin = catalogdemo::FindPlugin(101);
-    EXPECT_EQ(robot.MessageTexts(), (Strings{Gbk(plugin->versions.back().desc), "设置成功"}));
+    EXPECT_EQ(robot.MessageTexts(),
+              (Strings{testsupport::GbkFromUtf8(plugin->versions.back().desc), "设置成功"}));
     EXPECT_EQ(RequestsOf("love").size(), 1u);
 }
 

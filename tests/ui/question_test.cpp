@@ -146,7 +146,7 @@ TEST_F(FeedbackWindow, SendsTheFieldsInOrderWithTheEnvironmentAndClosesAfterSucc
     EXPECT_EQ(result, framework::IDOK);
     EXPECT_EQ(robot.MessageTexts(), std::vector<std::string>{"提交成功"});
     EXPECT_EQ(server.Questions(), LogLine({{"method", "question"},
-                                           {"question_type", Utf8(u8"插件问题")},
+                                           {"question_type", testsupport::U8(u8"插件问题")},
                                            {"question_linkman", " "},
                                            {"question_linkmail", "z@example.com"},
                                            {"question_important", "1"},
@@ -158,7 +158,7 @@ TEST_F(FeedbackWindow, SendsTheFieldsInOrderWithTheEnvironmentAndClosesAfterSucc
                                            {"question_plugintype", ""},
                                            {"question_pluginbit", "64"},
                                            {"question_mac", support::GetMacAddressText()},
-                                           {"question_desc", Utf8(u8"下载失败\r\n")}}));
+                                           {"question_desc", testsupport::U8(u8"下载失败\r\n")}}));
     // The window stayed painted while the request ran.
     bool painted = false;
     for (const auto& shots : robot.BusySnapshots())

@@ -16,7 +16,7 @@ using framework::RobotDialog;
 
 // Two records with every column's cases: group install 是/否, sizes on both
 // sides of 1.2 KB, a download in progress, a registered plug-in.
-const std::string kTwoRecords = Utf8(
+const std::string kTwoRecords = testsupport::U8(
     u8R"([{"qun_id":"1","qun_name":"qvtools","qun_desc":"常用工具集","qun_isall":"1",)"
     u8R"("plugin_id":"101","plugin_name":"qvmeasure","plugin_desc":"测量助手",)"
     u8R"("plugin_label":"测量 距离","plugin_auth":"免费","instance_type":"dll",)"
@@ -90,7 +90,8 @@ TEST_F(SearchWindow, KeywordSearchFillsEveryColumnAndTellsRegisteredPlugins) {
     });
     const auto searches = RequestsOf("search");
     ASSERT_EQ(searches.size(), 3u);
-    EXPECT_EQ(catalogtest::FieldValue(searches[1], "key"), Utf8(u8"测量 "));  // sent as typed
+    EXPECT_EQ(catalogtest::FieldValue(searches[1], "key"),
+              testsupport::U8(u8"测量 "));  // sent as typed
     EXPECT_TRUE(robot.MessageTexts().empty());
 }
 

@@ -18,7 +18,6 @@
 #include "ui/search_results.h"
 
 // UTF-8 text for answers the demo catalogue is told to give.
-inline std::string Utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
 
 // A module folder of the test's own, a Creo start directory, the current
 // environment pointing at it, the demo catalogue as the catalogue host, and
