@@ -19,6 +19,18 @@ constexpr int kLargestExitCode = std::numeric_limits<int>::max();
 // text, or empty.
 using OptionSetter = std::string (*)(Invocation&, const std::string& value);
 
+// An option that only says it was given, and one that only keeps its value.
+template <bool Invocation::*Field>
+std::string Switch(Invocation& invocation, const std::string&) {
+    invocation.*Field = true;
+    return {};
+}
+template <std::optional<std::string> Invocation::*Field>
+std::string Text(Invocation& invocation, const std::string& value) {
+    invocation.*Field = value;
+    return {};
+}
+
 struct Option {
     std::string_view name;
     bool takesValue;
@@ -28,66 +40,22 @@ struct Option {
 
 const std::vector<Option>& Options() {
     static const std::vector<Option> options = {
-        {"--env", true, true,
-         [](Invocation& i, const std::string& v) {
-             i.env = v;
-             return std::string();
-         }},
-        {"--json", false, true,
-         [](Invocation& i, const std::string&) {
-             i.json = true;
-             return std::string();
-         }},
+        {"--env", true, true, Text<&Invocation::env>},
+        {"--json", false, true, Switch<&Invocation::json>},
         {"--wait", true, true,
          [](Invocation& i, const std::string& v) {
              i.waitSeconds = platform::ParseDecimal(v);
              return i.waitSeconds ? std::string() : std::string("--wait 需要一个秒数");
          }},
-        {"--log", true, true,
-         [](Invocation& i, const std::string& v) {
-             i.logFile = v;
-             return std::string();
-         }},
-        {"--overwrite", false, false,
-         [](Invocation& i, const std::string&) {
-             i.overwrite = true;
-             return std::string();
-         }},
-        {"--all", false, false,
-         [](Invocation& i, const std::string&) {
-             i.all = true;
-             return std::string();
-         }},
-        {"--group", true, false,
-         [](Invocation& i, const std::string& v) {
-             i.group = v;
-             return std::string();
-         }},
-        {"--prune", false, false,
-         [](Invocation& i, const std::string&) {
-             i.prune = true;
-             return std::string();
-         }},
-        {"--dry-run", false, false,
-         [](Invocation& i, const std::string&) {
-             i.dryRun = true;
-             return std::string();
-         }},
-        {"--mirror", true, false,
-         [](Invocation& i, const std::string& v) {
-             i.mirror = v;
-             return std::string();
-         }},
-        {"--list", true, false,
-         [](Invocation& i, const std::string& v) {
-             i.list = v;
-             return std::string();
-         }},
-        {"--stateful", false, false,
-         [](Invocation& i, const std::string&) {
-             i.stateful = true;
-             return std::string();
-         }},
+        {"--log", true, true, Text<&Invocation::logFile>},
+        {"--overwrite", false, false, Switch<&Invocation::overwrite>},
+        {"--all", false, false, Switch<&Invocation::all>},
+        {"--group", true, false, Text<&Invocation::group>},
+        {"--prune", false, false, Switch<&Invocation::prune>},
+        {"--dry-run", false, false, Switch<&Invocation::dryRun>},
+        {"--mirror", true, false, Text<&Invocation::mirror>},
+        {"--list", true, false, Text<&Invocation::list>},
+        {"--stateful", false, false, Switch<&Invocation::stateful>},
         {"--busy-exit", true, false,
          [](Invocation& i, const std::string& v) {
              i.busyExit = platform::ParseDecimal(v, kLargestExitCode);
