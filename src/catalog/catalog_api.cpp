@@ -15,8 +15,6 @@
 namespace catalog::CatalogApi {
 namespace {
 
-constexpr const char* kNotInMirrorMessage = "使用镜像文件夹时不能执行该操作。";
-
 const char* BitText(int bit) { return bit == 32 ? "32" : "64"; }
 
 bool IsHexDigit(char c) {
@@ -200,10 +198,13 @@ bool Question(const Catalogue& catalogue, const Feedback& feedback) {
 std::vector<std::string> GetCreoVersion(const Catalogue& catalogue) {
     std::string answer;
     Call(catalogue, "GetCreoVersion", {}, answer, false);
-    if (answer.empty())
-        return {"ProE4.0", "ProE5.0", "Creo1.0", "Creo2.0", "Creo3.0", "Creo4.0",
-                "Creo5.0", "Creo6.0", "Creo7.0", "Creo8.0", "Creo9.0", "Creo10.0"};
+    if (answer.empty()) return KnownCreoVersions();
     return ReadCreoVersions(answer);
+}
+
+std::vector<std::string> KnownCreoVersions() {
+    return {"ProE4.0", "ProE5.0", "Creo1.0", "Creo2.0", "Creo3.0", "Creo4.0",
+            "Creo5.0", "Creo6.0", "Creo7.0", "Creo8.0", "Creo9.0", "Creo10.0"};
 }
 
 std::vector<std::string> ReadCreoVersions(const std::string& answer) {

@@ -3,6 +3,7 @@
 #include <json/value.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "catalog/catalogue.h"
@@ -17,6 +18,9 @@
 // The environment values that the requests carry (bitness, Creo main and sub
 // version) are passed in by the caller, normally those of the current environment.
 namespace catalog::CatalogApi {
+
+// Said for what a mirror folder cannot answer (likes, feedback, pages).
+inline constexpr std::string_view kNotInMirrorMessage = "使用镜像文件夹时不能执行该操作。";
 
 // The fixed query fields of every request, in their order, without "mac".
 std::string FixedFields();
@@ -89,8 +93,10 @@ struct Feedback {
 bool Question(const Catalogue& catalogue, const Feedback& feedback);
 
 // The Creo main versions the catalogue knows, oldest first. Without an answer
-// (no message is shown), the twelve names "ProE4.0" ... "Creo10.0".
+// (no message is shown), KnownCreoVersions.
 std::vector<std::string> GetCreoVersion(const Catalogue& catalogue);
+// The twelve names "ProE4.0" ... "Creo10.0".
+std::vector<std::string> KnownCreoVersions();
 
 // The names of a GetCreoVersion answer (GBK text, as ReadRecords takes it):
 // the "creoversion_name" texts of the array's objects, last object first,

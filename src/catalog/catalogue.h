@@ -11,6 +11,7 @@ namespace catalog {
 struct ActiveMirror {
     std::string folder;  // GBK
     MirrorIndex index;
+    bool isSigned = false;  // signed by a key the seat trusts, and checked
 };
 
 // Where the catalogue methods (CatalogApi) are answered: the catalogue

@@ -91,17 +91,6 @@ std::vector<Json::Value> Instance(const MirrorIndex& index, const MirrorCatalogu
 
 }  // namespace
 
-std::string UnusableMirrorMessage(std::string_view folder) {
-    return "镜像文件夹“" + std::string(folder) + "”中没有可用的镜像索引。";
-}
-
-std::optional<ActiveMirror> LoadMirror(std::string_view folder) {
-    if (!platform::files::Exists(MirrorIndexPath(folder))) return std::nullopt;
-    std::optional<MirrorIndex> index = LoadMirrorIndex(folder);
-    if (!index) return std::nullopt;
-    return ActiveMirror{std::string(folder), std::move(*index)};
-}
-
 bool AnswerFromMirror(const MirrorIndex& index, const std::string& method,
                       const std::vector<CatalogApi::Field>& fields, std::string& answer) {
     answer.clear();

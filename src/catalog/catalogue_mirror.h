@@ -15,13 +15,6 @@
 // Nothing is written into the folder.
 namespace catalog {
 
-// "镜像文件夹“<folder>”中没有可用的镜像索引。"
-std::string UnusableMirrorMessage(std::string_view folder);
-
-// The mirror in `folder`; nothing when the folder holds no index that can
-// be read.
-std::optional<ActiveMirror> LoadMirror(std::string_view folder);
-
 // The answer to a catalogue method from a mirror's index: a GBK JSON text
 // as the catalogue sends it. search gives the records of the request's Creo
 // version and bitness whose names, labels or group contain the key;

@@ -87,6 +87,10 @@ std::optional<MirrorIndex> ReadIndex(const Json::Value& root) {
         !root["instances"].isObject() || !root["archives"].isObject())
         return std::nullopt;
     MirrorIndex index;
+    if (root.isMember("made")) {
+        if (!root["made"].isInt64() || root["made"].asInt64() < 0) return std::nullopt;
+        index.made = root["made"].asInt64();
+    }
     for (const Json::Value& json : root["catalogues"]) {
         std::optional<MirrorCatalogue> catalogue = ReadCatalogue(json);
         if (!catalogue) return std::nullopt;
@@ -130,6 +134,7 @@ std::string MirrorArchivePath(std::string_view folder, const MirrorArchive& arch
 std::string WriteMirrorIndexText(const MirrorIndex& index) {
     Json::Value root(Json::objectValue);
     root["format"] = kFormat;
+    if (index.made != 0) root["made"] = Json::Int64(index.made);
     Json::Value catalogues(Json::arrayValue);
     for (const MirrorCatalogue& catalogue : index.catalogues)
         catalogues.append(CatalogueJson(catalogue));

@@ -41,6 +41,9 @@ struct MirrorCatalogue {
 };
 
 struct MirrorIndex {
+    // When the index was written: seconds since 1970-01-01 UTC; 0 for an
+    // index written before it carried its time.
+    std::int64_t made = 0;
     std::vector<MirrorCatalogue> catalogues;
     // Every instance id the mirror has held, with its plug-in's id: an
     // installed older version still finds its plug-in's newest record.

@@ -4,6 +4,7 @@
 #include <limits>
 #include <string_view>
 
+#include "catalog/mirror_trust.h"
 #include "cli/commands.h"
 #include "install/seat_log.h"
 #include "platform/decimal.h"
@@ -54,6 +55,12 @@ const std::vector<Option>& Options() {
         {"--prune", false, false, Switch<&Invocation::prune>},
         {"--dry-run", false, false, Switch<&Invocation::dryRun>},
         {"--mirror", true, false, Text<&Invocation::mirror>},
+        {"--mirror-key", true, false,
+         [](Invocation& i, const std::string& v) {
+             if (!catalog::ReadMirrorKeys(v)) return catalog::UnreadableMirrorKeyMessage(v);
+             i.mirrorKeys += " " + v;
+             return std::string();
+         }},
         {"--list", true, false, Text<&Invocation::list>},
         {"--stateful", false, false, Switch<&Invocation::stateful>},
         {"--busy-exit", true, false,
@@ -148,6 +155,7 @@ std::string UsageText() {
     return text +
            "选项：--env 环境名称  --json  --wait 秒数  --log 文件（输出同时记入该文件）\n"
            "      --mirror 文件夹（install、upgrade、apply、check：从镜像文件夹安装）\n"
+           "      --mirror-key 公钥（与 --mirror 同用：镜像索引须用该公钥签名，可给多个）\n"
            "      --busy-exit 退出码（更改命令：Creo 运行时的退出码，默认 3）\n"
            "      --stateful（更改命令：最后一行 changed=yes|no comment='...'）\n";
 }

@@ -11,17 +11,19 @@ namespace cli {
 inline constexpr int kDefaultWaitSeconds = 30;
 
 struct Invocation {
-    std::string command;                 // "envs", "search", "list", ...
-    std::vector<std::string> operands;   // what follows the command, options taken out
-    std::optional<std::string> env;      // --env NAME: an environment other than the current one
-    bool json = false;                   // --json: one JSON document on standard output
-    bool overwrite = false;              // --overwrite: install over a registered plug-in
-    bool all = false;                    // --all: every upgradable plug-in
-    std::optional<std::string> group;    // --group GROUP: a whole group
-    bool prune = false;                  // --prune: remove what the list does not name
-    bool dryRun = false;                 // --dry-run: print the plan only
-    std::optional<int> waitSeconds;      // --wait SECONDS: how long to wait for another run
-    std::optional<std::string> mirror;   // --mirror DIR: records and archives from a mirror folder
+    std::string command;                // "envs", "search", "list", ...
+    std::vector<std::string> operands;  // what follows the command, options taken out
+    std::optional<std::string> env;     // --env NAME: an environment other than the current one
+    bool json = false;                  // --json: one JSON document on standard output
+    bool overwrite = false;             // --overwrite: install over a registered plug-in
+    bool all = false;                   // --all: every upgradable plug-in
+    std::optional<std::string> group;   // --group GROUP: a whole group
+    bool prune = false;                 // --prune: remove what the list does not name
+    bool dryRun = false;                // --dry-run: print the plan only
+    std::optional<int> waitSeconds;     // --wait SECONDS: how long to wait for another run
+    std::optional<std::string> mirror;  // --mirror DIR: records and archives from a mirror folder
+    std::string
+        mirrorKeys;  // --mirror-key KEY (each one given): keys the mirror may be signed with
     std::optional<std::string> list;     // --list FILE: the plug-ins a mirror is made for
     std::optional<int> busyExit;         // --busy-exit N: the exit code while Creo runs
     std::optional<int> driftExit;        // --drift-exit N: check's exit code for a drifted seat

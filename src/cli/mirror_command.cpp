@@ -1,10 +1,13 @@
 #include "cli/mirror_command.h"
 
+#include <algorithm>
+
 #include <optional>
 #include <vector>
 
 #include "catalog/catalog_api.h"
 #include "catalog/mirror_index.h"
+#include "catalog/mirror_trust.h"
 #include "cli/console_reporter.h"
 #include "cli/installs.h"
 #include "cli/list_file.h"
@@ -109,6 +112,12 @@ class MirrorRun {
     install::MirrorWriter& writer_;
 };
 
+// The index changed: seats that check signatures use it once it is signed
+// again. Said on standard error, beside the rows scripts read.
+void TellHowToSign(std::string_view folder) {
+    WriteError("签名镜像索引：" + catalog::SignCommand(folder));
+}
+
 }  // namespace
 
 void MirrorPlugins(Session& session) {
@@ -134,6 +143,9 @@ void MirrorPlugins(Session& session) {
     const std::vector<install::CatalogueEntry> entries = install::CatalogueEntries(objects);
     MirrorRun run(session, *opened.writer);
     for (const manager::WantedPlugin& plugin : *wanted) run.Mirror(plugin, entries);
+    if (std::any_of(session.outcomes.begin(), session.outcomes.end(),
+                    [](const PluginOutcome& outcome) { return outcome.ok; }))
+        TellHowToSign(folder);
 }
 
 }  // namespace cli

@@ -4,16 +4,14 @@
 
 #include "app/bootstrap_registration.h"
 #include "app/startup.h"
-#include "catalog/catalogue_mirror.h"
 #include "cli/commands.h"
 #include "cli/outcomes.h"
 #include "cli/output.h"
 #include "cli/session.h"
 #include "env/env_store.h"
 #include "env/env_validation.h"
-#include "install/catalogue_downloads.h"
 #include "install/environment_lock.h"
-#include "install/mirror_archives.h"
+#include "install/seat_sources.h"
 #include "install/startup_recovery.h"
 #include "support/creo_process.h"
 #include "support/message_box.h"
@@ -74,21 +72,23 @@ int RunChange(Session& session, const Command& command) {
 }
 
 // The catalogue and its downloads, or the mirror of --mirror for both; false
-// (the user told) when the mirror cannot be read.
+// (the user told) when the mirror cannot be used.
 bool ChooseSources(Session& session) {
-    const std::optional<std::string>& folder = session.invocation.mirror;
-    if (!folder) {
-        session.archives = std::make_shared<install::CatalogueDownloads>();
+    const Invocation& invocation = session.invocation;
+    if (!invocation.mirror) {
+        const install::Sources sources = install::CatalogueSources();
+        session.catalogue = sources.catalogue;
+        session.archives = sources.archives;
         return true;
     }
-    std::optional<catalog::ActiveMirror> loaded = catalog::LoadMirror(*folder);
-    if (!loaded) {
-        WriteError(catalog::UnusableMirrorMessage(*folder));
+    install::SourcesOpening opening = install::MirrorSources(
+        *invocation.mirror, invocation.mirrorKeys, session.environment.spath);
+    if (!opening.sources) {
+        WriteError(opening.message);
         return false;
     }
-    const auto mirror = std::make_shared<const catalog::ActiveMirror>(std::move(*loaded));
-    session.catalogue = catalog::Catalogue(mirror);
-    session.archives = std::make_shared<install::MirrorArchives>(mirror);
+    session.catalogue = opening.sources->catalogue;
+    session.archives = opening.sources->archives;
     return true;
 }
 
@@ -112,12 +112,12 @@ int Run(const std::vector<std::string>& arguments) {
     Session session;
     session.invocation = invocation;
     MessagesToStandardError messages(session);
-    if (!ChooseSources(session)) return command.cannotRunExit;
     if (command.works == Works::OnEnvironment) {
         const std::optional<env::EnvEntry> environment = ChosenEnvironment(invocation);
         if (!environment) return command.cannotRunExit;
         session.environment = *environment;
     }
+    if (!ChooseSources(session)) return command.cannotRunExit;
     return changes ? RunChange(session, command) : command.run(session);
 }
 

@@ -1,9 +1,11 @@
 #include "install/mirror_writer.h"
 
+#include <algorithm>
 #include <atomic>
 #include <utility>
 
 #include "install/archive_fetch.h"
+#include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/sha256.h"
 #include "support/gbk_text.h"
@@ -118,6 +120,12 @@ void MirrorWriter::KeepGroup(int groupId, const std::vector<Json::Value>& object
     Catalogue().groups[groupId] = objects;
 }
 
-bool MirrorWriter::Save() { return catalog::SaveMirrorIndex(folder_, index_); }
+bool MirrorWriter::Save() {
+    // Each index written is newer than the one before, even within a second
+    // or after the clock went back: seats refuse an older one.
+    const std::int64_t now = platform::clock::UtcSecondsNow();
+    index_.made = std::max(now, index_.made + 1);
+    return catalog::SaveMirrorIndex(folder_, index_);
+}
 
 }  // namespace install

@@ -20,6 +20,10 @@ LocalTime Now() {
     return native::LocalTimeNow();
 }
 
+std::int64_t UtcSecondsNow() { return native::UtcSecondsNow(); }
+
+LocalTime UtcTimeOf(std::int64_t seconds) { return native::UtcTimeOf(seconds); }
+
 void SetNowForTesting(std::optional<LocalTime> time) {
     std::lock_guard lock(testTimeMutex);
     testTime = time;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 // The local wall-clock time.
@@ -17,6 +18,11 @@ struct LocalTime {
 
 // The local time now, to the millisecond.
 LocalTime Now();
+
+// Seconds since 1970-01-01 00:00 UTC, now; and the UTC calendar time of such
+// a count.
+std::int64_t UtcSecondsNow();
+LocalTime UtcTimeOf(std::int64_t seconds);
 
 // Tests: make Now() answer `time`; nothing returns to the real clock.
 void SetNowForTesting(std::optional<LocalTime> time);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <string_view>
@@ -11,5 +12,7 @@ namespace platform {
 // nothing otherwise.
 std::optional<int> ParseDecimal(std::string_view text,
                                 int largest = std::numeric_limits<int>::max());
+std::optional<std::int64_t> ParseDecimal64(
+    std::string_view text, std::int64_t largest = std::numeric_limits<std::int64_t>::max());
 
 }  // namespace platform

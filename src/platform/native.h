@@ -18,6 +18,10 @@ std::string ExecutablePath();
 
 // The local time now, to the millisecond.
 clock::LocalTime LocalTimeNow();
+// Seconds since 1970-01-01 00:00 UTC now, and the UTC calendar time of such
+// a count (milliseconds 0).
+std::int64_t UtcSecondsNow();
+clock::LocalTime UtcTimeOf(std::int64_t seconds);
 
 // The processor architecture of the machine, as the system reports it natively.
 ProcessorArchitecture NativeProcessorArchitecture();

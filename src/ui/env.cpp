@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "catalog/catalog_api.h"
+#include "catalog/mirror_settings.h"
 #include "env/creo_layout.h"
 #include "env/env_store.h"
 #include "env/env_validation.h"
@@ -98,7 +99,11 @@ bool env::OnInitDialog() {
 void env::FillMajorVersions() {
     std::vector<std::string> names;
     // The request blocks: the windows behind stay painted meanwhile.
-    RunWhileBusy([&] { names = catalog::CatalogApi::GetCreoVersion(catalog::Catalogue()); });
+    // A seat that uses a mirror folder asks no server.
+    if (!catalog::ReadMirrorSettings().folder.empty())
+        names = catalog::CatalogApi::KnownCreoVersions();
+    else
+        RunWhileBusy([&] { names = catalog::CatalogApi::GetCreoVersion(catalog::Catalogue()); });
     for (const std::string& name : names) ComboAdd(IDC_ENV_MAJOR_VERSION, name);
 }
 

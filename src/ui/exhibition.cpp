@@ -2,7 +2,10 @@
 
 #include <utility>
 
+#include "catalog/catalog_api.h"
 #include "catalog/catalog_host.h"
+#include "catalog/mirror_settings.h"
+#include "support/message_box.h"
 #include "ui/templates/resource_ids.h"
 #include "ui/templates/window_templates.h"
 
@@ -16,6 +19,13 @@ void RunPage(std::string url) {
     page.DoModal();
 }
 
+// True, the user told, when the seat uses a mirror folder.
+bool PagesFromMirror() {
+    if (catalog::ReadMirrorSettings().folder.empty()) return false;
+    support::ShowMessage(catalog::CatalogApi::kNotInMirrorMessage);
+    return true;
+}
+
 }  // namespace
 
 exhibition::exhibition(std::string url) : Dialog(ExhibitionTemplate()), url_(std::move(url)) {}
@@ -27,8 +37,15 @@ bool exhibition::OnInitDialog() {
     return true;
 }
 
-void ShowGroupPage(int qunId) { RunPage(catalog::GroupPageUrl(qunId)); }
+// A seat that uses a mirror folder has no catalogue to show pages from.
+void ShowGroupPage(int qunId) {
+    if (PagesFromMirror()) return;
+    RunPage(catalog::GroupPageUrl(qunId));
+}
 
-void ShowPluginPage(int pluginId) { RunPage(catalog::PluginPageUrl(pluginId)); }
+void ShowPluginPage(int pluginId) {
+    if (PagesFromMirror()) return;
+    RunPage(catalog::PluginPageUrl(pluginId));
+}
 
 }  // namespace ui

@@ -4,6 +4,7 @@
 #include "install/group_install.h"
 #include "support/message_box.h"
 #include "ui/installplugin.h"
+#include "ui/window_sources.h"
 
 namespace ui {
 namespace {
@@ -19,8 +20,11 @@ bool ConfirmOverwrite(const catalog::PluginRecord& record) {
 }
 
 bool RunInstallDialog(const catalog::PluginRecord& record) {
+    const std::optional<install::Sources> sources = OpenWindowSources();
+    if (!sources) return false;
     installplugin window;
     window.record = record;
+    window.archives = sources->archives;
     return window.DoModal() == framework::IDOK;
 }
 
@@ -33,12 +37,14 @@ StatusWriter CellWriter(framework::Dialog& window, int listId, int row, int colu
 install::GroupInstallOutcome RunGroupInstall(const catalog::PluginRecord& record,
                                              const StatusWriter& show,
                                              const install::RecordQuestion& confirmOverwrite) {
+    const std::optional<install::Sources> sources = OpenWindowSources();
+    if (!sources) return {};
     install::GroupInstallSteps steps;
     steps.setStatus = show;
     steps.confirmOverwrite = confirmOverwrite;
     steps.runInstall = RunInstallDialog;
     const install::GroupInstallOutcome outcome =
-        install::InstallGroup(catalog::Catalogue(), record, env::CurrentEnv, steps);
+        install::InstallGroup(sources->catalogue, record, env::CurrentEnv, steps);
     if (!install::InstallsRan(outcome)) support::ShowMessage(install::kNoGroupRecordsMessage);
     return outcome;
 }

@@ -103,6 +103,7 @@ bool installplugin::OnInitDialog() {
     Dialog::OnInitDialog();
     install::InstallCancelRequested() = 0;
     environment_ = env::CurrentEnv;
+    if (!archives) archives = std::make_shared<install::CatalogueDownloads>();
     SetWindowText(TitleFor(record));
     SetItemText(IDC_INSTALL_PERCENT, "0%");
     SetItemText(IDC_INSTALL_PHASE, kStartingText);
@@ -118,9 +119,8 @@ void installplugin::StartWorker() {
     workerRunning_ = true;
     worker_ = std::thread([this] {
         Reports reports(*this);
-        install::CatalogueDownloads downloads;
         const install::InstallOutcome outcome = install::InstallWorker(
-            record, environment_, reports, downloads, install::InstallCancelRequested());
+            record, environment_, reports, *archives, install::InstallCancelRequested());
         SendToUi([this, outcome] { WorkerEnded(DialogResultOf(outcome)); });
     });
 }

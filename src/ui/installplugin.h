@@ -1,9 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <thread>
 
 #include "catalog/plugin_record.h"
 #include "env/env_entry.h"
+#include "install/archive_source.h"
 #include "ui/framework/dialog.h"
 
 namespace ui {
@@ -26,6 +28,8 @@ class installplugin : public framework::Dialog {
 
     // The plug-in to install; the caller fills it before running the window.
     catalog::PluginRecord record;
+    // Where its archive comes from; none: the catalogue's download.
+    std::shared_ptr<install::ArchiveSource> archives;
 
     // "正在安装 " + group + "-" + plug-in + " 插件"
     static std::string TitleFor(const catalog::PluginRecord& record);

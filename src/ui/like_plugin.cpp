@@ -3,6 +3,7 @@
 #include "catalog/catalog_api.h"
 #include "support/message_box.h"
 #include "ui/loading.h"
+#include "ui/window_sources.h"
 
 namespace ui {
 
@@ -11,9 +12,11 @@ void LikePlugin(framework::Dialog& owner, int pluginId) {
         support::ShowMessage("暂无法识别该插件");
         return;
     }
+    const std::optional<install::Sources> sources = OpenWindowSources();
+    if (!sources) return;
     bool liked = false;
     loading::RunBehind(owner,
-                       [&] { liked = catalog::CatalogApi::Love(catalog::Catalogue(), pluginId); });
+                       [&] { liked = catalog::CatalogApi::Love(sources->catalogue, pluginId); });
     if (liked) support::ShowMessage("设置成功");
 }
 

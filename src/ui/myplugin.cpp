@@ -20,6 +20,7 @@
 #include "ui/plugin_list.h"
 #include "ui/templates/resource_ids.h"
 #include "ui/templates/window_templates.h"
+#include "ui/window_sources.h"
 
 namespace ui {
 namespace {
@@ -75,10 +76,12 @@ bool myplugin::OnInitDialog() {
 }
 
 void myplugin::RefreshList() {
+    const std::optional<install::Sources> sources = OpenWindowSources();
+    if (!sources) return;
     loading* notice = loading::Show(this);
     const env::EnvEntry environment = env::CurrentEnv;
     manager::ManagerList list;
-    RunWhileBusy([&] { list = manager::ReadManagerList(catalog::Catalogue(), environment); });
+    RunWhileBusy([&] { list = manager::ReadManagerList(sources->catalogue, environment); });
     if (const std::string_view message = manager::ManagerSetupMessage(list.setup);
         !message.empty()) {
         loading::Close(notice);

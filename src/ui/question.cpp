@@ -8,6 +8,7 @@
 #include "ui/framework/application.h"
 #include "ui/templates/resource_ids.h"
 #include "ui/templates/window_templates.h"
+#include "ui/window_sources.h"
 
 namespace ui {
 namespace {
@@ -86,8 +87,10 @@ void question::OnSubmit() {
     }
     const catalog::CatalogApi::Feedback request = catalog::FeedbackRequest(form, env::CurrentEnv);
     // The window stays painted while the request runs.
+    const std::optional<install::Sources> sources = OpenWindowSources();
+    if (!sources) return;
     bool sent = false;
-    RunWhileBusy([&] { sent = catalog::CatalogApi::Question(catalog::Catalogue(), request); });
+    RunWhileBusy([&] { sent = catalog::CatalogApi::Question(sources->catalogue, request); });
     if (!sent) return;  // the failure has been shown; the form stays as typed
     support::ShowMessage("提交成功");
     EndDialog(IDOK);

@@ -18,6 +18,7 @@
 #include "ui/search_results.h"
 #include "ui/templates/resource_ids.h"
 #include "ui/templates/window_templates.h"
+#include "ui/window_sources.h"
 
 namespace ui {
 namespace {
@@ -51,6 +52,7 @@ search::search(SearchWindowActions actions)
 
 bool search::OnInitDialog() {
     Dialog::OnInitDialog();
+    title_ = GetWindowText();
     SetUpPluginList(*this, IDC_RESULT_LIST, kColumns);
     RunSearch();
     return true;
@@ -60,10 +62,13 @@ void search::RunSearch() {
     const std::string key = GetItemText(IDC_SEARCH_KEYWORD);
     const int bit = env::CurrentEnv.bit;
     const std::string vb = env::CurrentEnv.vb;
+    const std::optional<install::Sources> sources = OpenWindowSources();
+    if (!sources) return;
+    ShowWhereFrom(sources->catalogue);
     std::vector<PluginRecord> records;
     bool parsed = false;
     loading::RunBehind(*this, [&] {
-        parsed = catalog::CatalogApi::Search(catalog::Catalogue(), key, bit, vb, records);
+        parsed = catalog::CatalogApi::Search(sources->catalogue, key, bit, vb, records);
     });
     // An answer that could not be read (a failed request) keeps the last results.
     if (parsed) SearchResults = std::move(records);
@@ -72,6 +77,11 @@ void search::RunSearch() {
         return;
     }
     FillResultList();
+}
+
+void search::ShowWhereFrom(const catalog::Catalogue& catalogue) {
+    const catalog::ActiveMirror* mirror = catalogue.Mirror();
+    SetWindowText(mirror ? title_ + " - 镜像文件夹 " + mirror->folder : title_);
 }
 
 void search::FillResultList() {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "catalog/catalogue.h"
 #include "catalog/plugin_record.h"
 #include "ui/framework/dialog.h"
 
@@ -50,8 +51,11 @@ class search : public framework::Dialog {
     // The record of the selected row; nothing when no row is selected or the
     // row is left from an earlier search whose records are gone.
     std::optional<catalog::PluginRecord> SelectedRecord() const;
+    // The title says when the records come from a mirror folder.
+    void ShowWhereFrom(const catalog::Catalogue& catalogue);
 
     SearchWindowActions actions_;
+    std::string title_;  // the window's own title
 };
 
 }  // namespace ui
