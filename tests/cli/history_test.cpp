@@ -48,8 +48,7 @@ TEST_F(QvxctlHistory, FiltersByEnvironmentAndDay) {
     const auto plugins = [this](std::vector<std::string> arguments) {
         std::string names;
         const Json::Value history = RunJson(std::move(arguments));
-        for (const Json::Value& entry : history["entries"])
-            names += entry["plugin"].asString();
+        for (const Json::Value& entry : history["entries"]) names += entry["plugin"].asString();
         return names;
     };
     EXPECT_EQ(plugins({"history"}), "abc");
