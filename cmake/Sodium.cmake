@@ -1,5 +1,6 @@
 # Sodium::sodium, the libsodium the catalogue checks signatures with: on Linux
-# the system's package (libsodium-dev, found through pkg-config).
+# the system's package (libsodium-dev, found through pkg-config). The Windows
+# build makes the same target from Debian's sources (WindowsDependencies.cmake).
 if(CMAKE_CROSSCOMPILING)
   return()
 endif()
