@@ -56,12 +56,13 @@ function(qvx_check_layer_links)
 endfunction()
 cmake_language(DEFER DIRECTORY "${CMAKE_SOURCE_DIR}" CALL qvx_check_layer_links)
 
-# qvx_test(NAME SOURCES... [DEPS targets...]): one GoogleTest executable
-# registered with CTest, test by test (on Windows, where the programs run under
-# Wine, once per program). Tests of one system's own mechanisms live in
-# `*_posix_test.cpp` and `*_win32_test.cpp` and are built for that system only.
+# qvx_test(NAME SOURCES... [DEPS targets...] [TIMEOUT seconds]): one GoogleTest
+# executable registered with CTest, test by test (on Windows, where the programs
+# run under Wine, once per program), each stopped after TIMEOUT seconds when
+# given. Tests of one system's own mechanisms live in `*_posix_test.cpp` and
+# `*_win32_test.cpp` and are built for that system only.
 function(qvx_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;DEPS" ${ARGN})
   if(WIN32)
     list(FILTER T_SOURCES EXCLUDE REGEX "_posix_test\\.cpp$")
   else()
@@ -70,10 +71,17 @@ function(qvx_test name)
   add_executable(${name} ${T_SOURCES})
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/src" "${PROJECT_SOURCE_DIR}/tests")
   target_link_libraries(${name} PRIVATE ${T_DEPS} qvx_testsupport GTest::gtest GTest::gtest_main GTest::gmock)
+  set(limit)
+  if(T_TIMEOUT)
+    set(limit TIMEOUT ${T_TIMEOUT})
+  endif()
   if(WIN32)
     add_test(NAME ${name} COMMAND ${name})
+    if(limit)
+      set_tests_properties(${name} PROPERTIES ${limit})
+    endif()
   else()
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${limit})
   endif()
 endfunction()

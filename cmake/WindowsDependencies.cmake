@@ -112,3 +112,51 @@ if(EXISTS "${QVX_LIBARCHIVE_SOURCE_DIR}/libarchive/archive.h" AND
 else()
   message(STATUS "QVX_LIBARCHIVE_SOURCE_DIR / QVX_XZ_SOURCE_DIR not set: no test archiver")
 endif()
+
+# libsodium (the catalogue's signatures) from Debian's source package
+# `libsodium` (QVX_LIBSODIUM_SOURCE_DIR), built at build time as Debian builds
+# it: its autotools scripts made with autoreconf, then configure and make, here
+# for the mingw-w64 host as a static library only. The sources are copied into
+# the build folder first, so that the unpacked package stays as it came and the
+# two architectures never build in the same tree. One make job: the build as a
+# whole keeps to the -j it is given.
+set(QVX_LIBSODIUM_SOURCE_DIR "" CACHE PATH "Unpacked libsodium sources (Debian source package libsodium)")
+if(NOT EXISTS "${QVX_LIBSODIUM_SOURCE_DIR}/src/libsodium/include/sodium.h")
+  message(FATAL_ERROR "QVX_LIBSODIUM_SOURCE_DIR must name the unpacked libsodium sources")
+endif()
+include(ExternalProject)
+find_program(QVX_MAKE make REQUIRED)
+find_program(QVX_AUTORECONF autoreconf REQUIRED)
+set(sodium_tree "${CMAKE_BINARY_DIR}/third-party/libsodium")
+set(sodium_library "${sodium_tree}/src/libsodium/.libs/libsodium.a")
+set(sodium_include_dir "${sodium_tree}/src/libsodium/include")
+set(sodium_compiler "${CMAKE_C_COMPILER}")
+if(CMAKE_C_COMPILER_LAUNCHER)
+  set(sodium_compiler "${CMAKE_C_COMPILER_LAUNCHER} ${CMAKE_C_COMPILER}")
+endif()
+ExternalProject_Add(qvx_libsodium_build
+  PREFIX "${CMAKE_BINARY_DIR}/third-party/libsodium-stamps"
+  SOURCE_DIR "${sodium_tree}"
+  DOWNLOAD_COMMAND ${CMAKE_COMMAND} -E copy_directory "${QVX_LIBSODIUM_SOURCE_DIR}" <SOURCE_DIR>
+  BUILD_IN_SOURCE TRUE
+  CONFIGURE_COMMAND ${QVX_AUTORECONF} --force --install
+    COMMAND ./configure --host=${CMAKE_SYSTEM_PROCESSOR}-w64-mingw32 "CC=${sodium_compiler}"
+      --disable-shared --enable-static --disable-pie
+  BUILD_COMMAND ${QVX_MAKE} -C src/libsodium
+  INSTALL_COMMAND ""
+  BUILD_BYPRODUCTS "${sodium_library}"
+  LOG_CONFIGURE TRUE
+  LOG_BUILD TRUE
+  LOG_OUTPUT_ON_FAILURE TRUE)
+
+# The headers' folder must exist when the build is generated; the copy fills it.
+file(MAKE_DIRECTORY "${sodium_include_dir}")
+add_library(qvx_libsodium STATIC IMPORTED GLOBAL)
+set_target_properties(qvx_libsodium PROPERTIES
+  IMPORTED_LOCATION "${sodium_library}"
+  INTERFACE_INCLUDE_DIRECTORIES "${sodium_include_dir}"
+  INTERFACE_COMPILE_DEFINITIONS SODIUM_STATIC
+  # Its random bytes come from RtlGenRandom (SystemFunction036 of advapi32).
+  INTERFACE_LINK_LIBRARIES advapi32)
+add_dependencies(qvx_libsodium qvx_libsodium_build)
+add_library(Sodium::sodium ALIAS qvx_libsodium)

@@ -10,9 +10,10 @@ source_dir=$PWD
 out=$PWD/build-windows
 mkdir -p "$out"
 
-# The packages of the Windows build itself.
+# The packages of the Windows build itself (autoconf, automake and libtool make
+# libsodium's build scripts from its sources, as Debian's own build does).
 windows_build_packages=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix dpkg-dev
-    libz-mingw-w64-dev)
+    libz-mingw-w64-dev autoconf automake libtool)
 
 # Installs the Debian packages named that are missing; nothing is downloaded
 # when they are all there.
@@ -80,11 +81,13 @@ fetch_source() {
 jsoncpp_marker=src/lib_json/json_value.cpp
 libarchive_marker=libarchive/archive.h
 xz_marker=src/liblzma/api/lzma.h
+libsodium_marker=src/libsodium/include/sodium.h
 
 fetch_sources() {
     fetch_source libjsoncpp jsoncpp "$jsoncpp_marker"
     fetch_source libarchive libarchive "$libarchive_marker"
     fetch_source xz-utils xz "$xz_marker"
+    fetch_source libsodium libsodium "$libsodium_marker"
 }
 
 ccache_options=(${CCACHE_DIR:+-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache})
@@ -112,6 +115,7 @@ build() {
         -DQVX_JSONCPP_SOURCE_DIR="$(source_of jsoncpp "$jsoncpp_marker")" \
         -DQVX_LIBARCHIVE_SOURCE_DIR="$(source_of libarchive "$libarchive_marker")" \
         -DQVX_XZ_SOURCE_DIR="$(source_of xz "$xz_marker")" \
+        -DQVX_LIBSODIUM_SOURCE_DIR="$(source_of libsodium "$libsodium_marker")" \
         -DQVX_LINUX_TOOLS_DIR="$linux_tools" -DQVX_BUILD_UI=ON \
         "${ccache_options[@]}" >/dev/null
     cmake --build "$out/$arch" -j2 "${targets[@]}"
