@@ -24,9 +24,13 @@ void Check(const ProgramResult& result, const char* what) {
 std::string MakeMinisignKeys(const std::filesystem::path& folder, std::string_view name) {
     const std::filesystem::path publicKey = folder / (std::string(name) + ".pub");
     const std::filesystem::path secretKey = folder / (std::string(name) + ".key");
-    Check(RunMinisign({"-G", "-W", "-f", "-p", Utf8(publicKey), "-s", Utf8(secretKey)}, folder),
-          "-G");
-    return KeyLine(ReadHostFile(publicKey));
+    const ProgramResult made =
+        RunMinisign({"-G", "-W", "-f", "-p", Utf8(publicKey), "-s", Utf8(secretKey)}, folder);
+    Check(made, "-G");
+    const std::string file = ReadHostFile(publicKey);
+    if (file.find('\n') == std::string::npos)
+        throw std::runtime_error("minisign -G wrote no key " + Utf8(publicKey) + ": " + made.out);
+    return KeyLine(file);
 }
 
 void MinisignSign(const std::filesystem::path& key, const std::filesystem::path& file, bool legacy,
