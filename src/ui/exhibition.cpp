@@ -27,8 +27,16 @@ bool exhibition::OnInitDialog() {
     return true;
 }
 
-void ShowGroupPage(int qunId) { RunPage(catalog::GroupPageUrl(qunId)); }
+// The pages are on the catalogue address in force; settings that name none
+// are told, and no page opens.
+void ShowGroupPage(int qunId) {
+    if (const auto address = catalog::CurrentCatalogAddressOrTell())
+        RunPage(catalog::GroupPageUrl(*address, qunId));
+}
 
-void ShowPluginPage(int pluginId) { RunPage(catalog::PluginPageUrl(pluginId)); }
+void ShowPluginPage(int pluginId) {
+    if (const auto address = catalog::CurrentCatalogAddressOrTell())
+        RunPage(catalog::PluginPageUrl(*address, pluginId));
+}
 
 }  // namespace ui
