@@ -111,7 +111,8 @@ int main(int argc, char** argv) {
     record.plugin_name = "download";
     record.attachment_id = 11;
     record.plugin_sha256 = FillSha256(bytes);
-    const std::string url = catalog::CatalogApi::DownloadUrl(record.attachment_id);
+    const std::string url = catalog::CatalogApi::DownloadUrl(
+        *catalog::ParseCatalogHost(server.host()), record.attachment_id);
 
     double worker = 1e300, curl = 1e300;
     for (int round = 0; round < 3; ++round) {

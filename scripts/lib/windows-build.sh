@@ -103,8 +103,14 @@ build_linux_tools() {
     cmake --build "$linux_tools" -j2 --target catalog-demo catalog-demo-archives
 }
 
-# Configures build-windows/ARCH (always the same way, whichever script asks)
-# and builds the TARGETs named, or everything.
+# The catalogue built in: scripts/package-windows sets these from its
+# argument; every other build has the default, the demo catalogue. They are
+# always given, so a build folder never keeps a host another run built in.
+catalog_host=127.0.0.1
+catalog_port=18080
+
+# Configures build-windows/ARCH (always the same way, whichever script asks,
+# but for the catalogue built in) and builds the TARGETs named, or everything.
 build() {
     local arch=$1
     shift
@@ -117,6 +123,7 @@ build() {
         -DQVX_XZ_SOURCE_DIR="$(source_of xz "$xz_marker")" \
         -DQVX_LIBSODIUM_SOURCE_DIR="$(source_of libsodium "$libsodium_marker")" \
         -DQVX_LINUX_TOOLS_DIR="$linux_tools" -DQVX_BUILD_UI=ON \
+        -DQVX_CATALOG_HOST="$catalog_host" -DQVX_CATALOG_PORT="$catalog_port" \
         "${ccache_options[@]}" >/dev/null
     cmake --build "$out/$arch" -j2 "${targets[@]}"
 }

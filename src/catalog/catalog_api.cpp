@@ -77,8 +77,14 @@ bool Call(const Catalogue& catalogue, const std::string& method, const std::vect
         if (!answered && showFailure) support::ShowMessage(kNotInMirrorMessage);
         return answered;
     }
+    const std::optional<CatalogAddress> address =
+        showFailure ? CurrentCatalogAddressOrTell() : CurrentCatalogAddress().address;
+    if (!address) {
+        answer.clear();
+        return false;
+    }
     QvHttpClient client;
-    client.SetUrl(CatalogApiUrl());
+    client.SetUrl(ApiUrl(*address));
     client.SetQuery(FixedFields());
     client.AddQueryParam("mac", support::GetMacAddressText());
     client.AddFormParam("method", method);
@@ -224,8 +230,8 @@ std::vector<std::string> ReadCreoVersions(const std::string& answer) {
     return names;
 }
 
-std::string DownloadUrl(int attachmentId) {
-    return CatalogApiUrl() + "?" + FixedFields() +
+std::string DownloadUrl(const CatalogAddress& address, int attachmentId) {
+    return ApiUrl(address) + "?" + FixedFields() +
            "&method=download&attachment_id=" + std::to_string(attachmentId);
 }
 

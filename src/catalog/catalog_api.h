@@ -6,14 +6,17 @@
 #include <string_view>
 #include <vector>
 
+#include "catalog/catalog_host.h"
 #include "catalog/catalogue.h"
 #include "catalog/plugin_record.h"
 
 // The catalogue methods, each answered by the Catalogue the caller passes:
-// from the server, one form POST to CatalogApiUrl() on the calling thread,
-// blocking it until the answer is in (5 s without data ends it); from a
-// mirror folder's index, with nothing sent. A failed request tells the user "error %d : %s" (status
-// code and the client's error text) and goes on with an empty answer; nothing is retried.
+// from the server, one form POST to the ApiUrl() of the catalogue address in
+// force (CurrentCatalogAddress) on the calling thread, blocking it until the
+// answer is in (5 s without data ends it); from a mirror folder's index, with
+// nothing sent. A failed request tells the user "error %d : %s" (status code
+// and the client's error text), an address that cannot be used the settings'
+// problem, and goes on with an empty answer; nothing is retried.
 //
 // The environment values that the requests carry (bitness, Creo main and sub
 // version) are passed in by the caller, normally those of the current environment.
@@ -103,7 +106,8 @@ std::vector<std::string> KnownCreoVersions();
 // each ending at its first NUL. None when the text is not a JSON array.
 std::vector<std::string> ReadCreoVersions(const std::string& answer);
 
-// The archive of an attachment, fetched with GET by the download.
-std::string DownloadUrl(int attachmentId);
+// The archive of an attachment on the catalogue at `address`, fetched with
+// GET by the download.
+std::string DownloadUrl(const CatalogAddress& address, int attachmentId);
 
 }  // namespace catalog::CatalogApi

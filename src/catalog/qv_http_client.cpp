@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "catalog/request_setup.h"
+#include "catalog/secure_connection.h"
 #include "catalog/url_escape.h"
 #include "platform/files.h"
 #include "platform/http.h"
@@ -67,8 +68,10 @@ bool QvHttpClient::Fail(std::string error) {
 }
 
 // The transport failure of the request: its number, then the system's own
-// words for it and where the request went.
+// words for it and where the request went. A refused certificate says so.
 bool QvHttpClient::FailConnection() {
+    if (std::optional<std::string> text = SecureConnectionFailureText(*url_, request_->Error()))
+        return Fail(std::move(*text));
     std::string error = ConnectionError(request_->Error());
     const std::string description = request_->ErrorDescription();
     error +=
@@ -91,8 +94,8 @@ std::string QvHttpClient::FullUrl() const {
             path += "?";
         path += query;
     }
-    std::string url = "http://" + url_->host;
-    if (url_->port != 80) url += ":" + std::to_string(url_->port);
+    std::string url = (url_->secure ? "https://" : "http://") + url_->host;
+    if (url_->port != (url_->secure ? 443 : 80)) url += ":" + std::to_string(url_->port);
     return url + path;
 }
 

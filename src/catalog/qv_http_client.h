@@ -26,9 +26,11 @@ class QvHttpClient {
     QvHttpClient(const QvHttpClient&) = delete;
     QvHttpClient& operator=(const QvHttpClient&) = delete;
 
-    // "http://host[:port]/path", split by platform::http::SplitUrl; the port
-    // is 80 when the URL names none. Request fails with the error number of an
-    // invalid URL when it is no such URL.
+    // "http[s]://host[:port]/path", split by platform::http::SplitUrl; the
+    // port is 80 (443 for https) when the URL names none. Request fails with
+    // the error number of an invalid URL when it is no such URL. An https
+    // server whose certificate is refused fails the request with
+    // SecureConnectionFailureText as its error text.
     void SetUrl(const std::string& url);
     void SetQuery(const std::string& query);
     // Appends "&" (when the text is not empty), the name, "=" and the value.

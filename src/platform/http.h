@@ -8,10 +8,13 @@
 #include <string_view>
 #include <vector>
 
-// HTTP requests with what the Windows internet functions give the tool: one
-// request at a time, its status and headers, the body read piece by piece, a
-// proxy with user name and password, and time-outs. Failures carry the error
-// numbers of the Windows internet functions (12002 for a time-out, ...).
+// HTTP and HTTPS requests with what the Windows internet functions give the
+// tool: one request at a time, its status and headers, the body read piece by
+// piece, a proxy with user name and password, and time-outs. An HTTPS server's
+// certificate is always checked (its chain up to a root the system trusts, its
+// dates and its name); a certificate that fails is a failure of the request,
+// never passed over. Failures carry the error numbers of the Windows internet
+// functions (12002 for a time-out, 12038 for a certificate of another name, ...).
 namespace platform::http {
 
 // Error numbers, as the Windows internet functions number them.
@@ -25,16 +28,34 @@ inline constexpr std::uint32_t kErrorConnectionReset = 12031;
 inline constexpr std::uint32_t kErrorInvalidServerResponse = 12152;
 inline constexpr std::uint32_t kErrorRedirectFailed = 12156;
 
+// The secure connection failed: the server's certificate was refused, or no
+// secure channel could be set up.
+inline constexpr std::uint32_t kErrorCertificateDate = 12037;       // expired or not yet valid
+inline constexpr std::uint32_t kErrorCertificateName = 12038;       // made out to another name
+inline constexpr std::uint32_t kErrorClientCertificate = 12044;     // the server wants one of ours
+inline constexpr std::uint32_t kErrorCertificateAuthority = 12045;  // issuer not trusted
+inline constexpr std::uint32_t kErrorCertificateErrors = 12055;     // several of these at once
+inline constexpr std::uint32_t kErrorCertificateNoRevocation = 12056;
+inline constexpr std::uint32_t kErrorCertificateRevocationFailed = 12057;
+inline constexpr std::uint32_t kErrorSecureChannel = 12157;
+inline constexpr std::uint32_t kErrorCertificateInvalid = 12169;
+inline constexpr std::uint32_t kErrorCertificateRevoked = 12170;
+
+// Whether `error` is one of the secure connection's failures above.
+bool IsSecureConnectionError(std::uint32_t error);
+
 // The system's text for one of these error numbers (GBK).
 std::string ErrorText(std::uint32_t error);
 
-// The parts of an "http://host[:port]/path?query" URL, the scheme in any
-// letter case. `object` is the path and query, "/" when the URL names none,
-// and always begins with '/' ("http://h?x=1" gives "/?x=1").
+// The parts of an "http://host[:port]/path?query" or "https://..." URL, the
+// scheme in any letter case. `object` is the path and query, "/" when the URL
+// names none, and always begins with '/' ("http://h?x=1" gives "/?x=1"). The
+// port is 80 for http and 443 for https when the URL names none.
 struct UrlParts {
     std::string host;
     std::uint16_t port = 80;
     std::string object;
+    bool secure = false;  // https
 
     bool operator==(const UrlParts&) const = default;
 };
@@ -52,10 +73,11 @@ struct Proxy {
 
 struct RequestOptions {
     std::string method = "GET";  // "GET" or "POST"
-    std::string url;             // "http://host[:port]/path?query", bytes as they go on the wire
+    std::string url;             // "http[s]://host[:port]/path?query", bytes as they go on the wire
     std::vector<std::string> headers;  // "Name: value" lines, sent as given
     std::string body;                  // sent with POST
     std::optional<Proxy> proxy;        // none: a direct connection
+    // Redirects of an https request stay on https.
     bool followRedirects = false;
     // Longest time without any data received (or sent), once connected,
     // before the request fails with kErrorTimeout; 0: no limit. Time the
@@ -97,5 +119,11 @@ class Request {
     struct State;
     std::unique_ptr<State> state_;
 };
+
+// Tests of the libcurl build only: from now on, trust the certificate
+// authorities of the PEM file `caFile` instead of the system's (empty: the
+// system's again). Nothing a user sets reaches it. The Windows build has no
+// such seam: its tests add their authority to the system's root store.
+void TrustOnlyForTesting(std::string caFile);
 
 }  // namespace platform::http

@@ -1,6 +1,7 @@
 #include "platform/http.h"
 
 #include <curl/curl.h>
+#include <openssl/x509_vfy.h>
 #include <time.h>
 
 #include <algorithm>
@@ -19,7 +20,46 @@ void GlobalInit() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-std::uint32_t ErrorFromCurl(CURLcode code) {
+std::mutex trustMutex;
+std::string trustedCaFileForTesting;
+
+std::string TrustedCaFileForTesting() {
+    std::lock_guard lock(trustMutex);
+    return trustedCaFileForTesting;
+}
+
+// A certificate refused, by OpenSSL's verdict on its chain. A chain found
+// wrong ends the handshake with OpenSSL's verdict; libcurl checks the name
+// itself after the handshake and before it takes the verdict, which then
+// stays at its starting value (1, "not checked"): that refusal is the name's.
+std::uint32_t CertificateError(long verifyResult) {
+    constexpr long kVerdictNotTaken = !X509_V_OK;
+    switch (verifyResult) {
+        case X509_V_OK:
+        case kVerdictNotTaken:
+        case X509_V_ERR_HOSTNAME_MISMATCH:
+        case X509_V_ERR_IP_ADDRESS_MISMATCH:
+            return kErrorCertificateName;
+        case X509_V_ERR_CERT_NOT_YET_VALID:
+        case X509_V_ERR_CERT_HAS_EXPIRED:
+            return kErrorCertificateDate;
+        case X509_V_ERR_CERT_REVOKED:
+            return kErrorCertificateRevoked;
+        case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT:
+        case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT_LOCALLY:
+        case X509_V_ERR_UNABLE_TO_VERIFY_LEAF_SIGNATURE:
+        case X509_V_ERR_DEPTH_ZERO_SELF_SIGNED_CERT:
+        case X509_V_ERR_SELF_SIGNED_CERT_IN_CHAIN:
+        case X509_V_ERR_CERT_UNTRUSTED:
+        case X509_V_ERR_INVALID_CA:
+            return kErrorCertificateAuthority;
+        default:
+            return kErrorCertificateInvalid;
+    }
+}
+
+// `verifyResult`: OpenSSL's verdict on the server's certificate chain.
+std::uint32_t ErrorFromCurl(CURLcode code, long verifyResult) {
     switch (code) {
         case CURLE_OK:
             return 0;
@@ -44,6 +84,16 @@ std::uint32_t ErrorFromCurl(CURLcode code) {
             return kErrorInvalidServerResponse;
         case CURLE_TOO_MANY_REDIRECTS:
             return kErrorRedirectFailed;
+        case CURLE_PEER_FAILED_VERIFICATION:
+            return CertificateError(verifyResult);
+        case CURLE_SSL_CACERT_BADFILE:  // no trusted authority to check the chain against
+        case CURLE_SSL_ISSUER_ERROR:
+            return kErrorCertificateAuthority;
+        case CURLE_SSL_INVALIDCERTSTATUS:
+            return kErrorCertificateRevocationFailed;
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_SSL_CIPHER:
+            return kErrorSecureChannel;
         default:
             return kErrorInternal;
     }
@@ -169,6 +219,7 @@ struct Request::State {
     }
 
     bool Configure() {
+        const std::string trustedCaFile = TrustedCaFileForTesting();  // libcurl copies it
         easy = curl_easy_init();
         multi = curl_multi_init();
         if (easy == nullptr || multi == nullptr) return false;
@@ -181,8 +232,18 @@ struct Request::State {
             ok = ok && curl_easy_setopt(easy, option, value) == CURLE_OK;
         };
         set(CURLOPT_URL, options.url.c_str());
-        set(CURLOPT_PROTOCOLS_STR, "http");
-        set(CURLOPT_REDIR_PROTOCOLS_STR, "http");
+        // An https request is never redirected to plain http.
+        const bool secure = SplitUrl(options.url).value_or(UrlParts{}).secure;
+        set(CURLOPT_PROTOCOLS_STR, "http,https");
+        set(CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
+        // The server's certificate: its chain up to an authority of the
+        // system's store, and its name.
+        set(CURLOPT_SSL_VERIFYPEER, 1L);
+        set(CURLOPT_SSL_VERIFYHOST, 2L);
+        if (!trustedCaFile.empty()) {
+            set(CURLOPT_CAINFO, trustedCaFile.c_str());
+            set(CURLOPT_CAPATH, static_cast<const char*>(nullptr));
+        }
         set(CURLOPT_NOSIGNAL, 1L);
         set(CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
         set(CURLOPT_HTTPHEADER, headerList);
@@ -238,7 +299,9 @@ struct Request::State {
             result = CURLE_FAILED_INIT;
         }
         if (done) {
-            error = timedOut ? kErrorTimeout : ErrorFromCurl(result);
+            long verifyResult = X509_V_OK;
+            curl_easy_getinfo(easy, CURLINFO_SSL_VERIFYRESULT, &verifyResult);
+            error = timedOut ? kErrorTimeout : ErrorFromCurl(result, verifyResult);
             if (result == CURLE_OK && !headersDone) headersDone = true;
             return false;
         }
@@ -306,6 +369,11 @@ std::string Request::ErrorDescription() const {
     // libcurl's words for its result (ASCII, the same in GBK); the timings
     // of its error buffer would make every failure's text a new one.
     return curl_easy_strerror(state_->timedOut ? CURLE_OPERATION_TIMEDOUT : state_->result);
+}
+
+void TrustOnlyForTesting(std::string caFile) {
+    std::lock_guard lock(trustMutex);
+    trustedCaFileForTesting = std::move(caFile);
 }
 
 }  // namespace platform::http

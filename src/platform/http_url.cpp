@@ -6,12 +6,10 @@
 namespace platform::http {
 namespace {
 
-constexpr std::string_view kScheme = "http://";
-
-bool StartsWithScheme(std::string_view url) {
-    if (url.size() < kScheme.size()) return false;
-    for (std::size_t i = 0; i < kScheme.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(url[i])) != kScheme[i]) return false;
+bool StartsWithScheme(std::string_view url, std::string_view scheme) {
+    if (url.size() < scheme.size()) return false;
+    for (std::size_t i = 0; i < scheme.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
     return true;
 }
 
@@ -30,11 +28,19 @@ std::optional<std::uint16_t> Port(std::string_view text) {
 }  // namespace
 
 std::optional<UrlParts> SplitUrl(std::string_view url) {
-    if (!StartsWithScheme(url)) return std::nullopt;
-    const std::string_view rest = url.substr(kScheme.size());
+    UrlParts parts;
+    std::string_view rest;
+    if (StartsWithScheme(url, "http://")) {
+        rest = url.substr(7);
+    } else if (StartsWithScheme(url, "https://")) {
+        rest = url.substr(8);
+        parts.secure = true;
+        parts.port = 443;
+    } else {
+        return std::nullopt;
+    }
     const std::size_t end = rest.find_first_of("/?");
     const std::string_view authority = rest.substr(0, end);
-    UrlParts parts;
     parts.object = end == std::string_view::npos ? "/" : std::string(rest.substr(end));
     if (parts.object.front() == '?') parts.object = "/" + parts.object;
     const std::size_t colon = authority.rfind(':');

@@ -1,4 +1,8 @@
 // HTTP on WinINet: a session, a connection and a request handle per request.
+// HTTPS requests carry INTERNET_FLAG_SECURE and none of the flags that pass
+// over a certificate's errors: WinINet checks the certificate against the
+// system's trusted roots, its dates and its name, and fails the request with
+// its own error number (12038, 12045, ...) when one of them fails.
 #include "platform/http.h"
 #include "platform/win32.h"
 
@@ -96,6 +100,7 @@ struct Request::State {
         DWORD flags = INTERNET_FLAG_EXISTING_CONNECT | INTERNET_FLAG_RELOAD |
                       INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_NO_COOKIES | INTERNET_FLAG_NO_UI;
         if (!options.followRedirects) flags |= INTERNET_FLAG_NO_AUTO_REDIRECT;
+        if (url.secure) flags |= INTERNET_FLAG_SECURE;
         request = HttpOpenRequestA(connection, options.method.c_str(), url.object.c_str(),
                                    "HTTP/1.1", nullptr, nullptr, flags, 0);
         if (request == nullptr) return FailWithLastError();

@@ -8,6 +8,12 @@ namespace ui {
 
 using namespace framework;
 
+namespace {
+
+constexpr const char* kNoSiteText = "[CATALOG] 设置有误";
+
+}  // namespace
+
 about::about() : Dialog(AboutTemplate()) {}
 
 const std::vector<std::string>& about::HistoryLines() {
@@ -48,7 +54,11 @@ std::string about::HistoryText() {
     return text;
 }
 
-std::string about::SiteAddress() { return "http://" + catalog::CatalogHost() + "/"; }
+std::optional<std::string> about::SiteAddress() {
+    const std::optional<catalog::CatalogAddress> address = catalog::CurrentCatalogAddress().address;
+    if (!address) return std::nullopt;
+    return catalog::SiteUrl(*address);
+}
 
 bool about::OnInitDialog() {
     Dialog::OnInitDialog();
@@ -57,8 +67,11 @@ bool about::OnInitDialog() {
     const int end = static_cast<int>(text.size());
     SetEditSelection(IDC_ABOUT_HISTORY, end, end);
     ScrollCaretIntoView(IDC_ABOUT_HISTORY);
-    SetItemText(IDC_ABOUT_LINK, SiteAddress());
-    LinkSetUrl(IDC_ABOUT_LINK, SiteAddress());
+    // Settings that name no catalogue say so in place of the address; the
+    // link then opens nothing.
+    const std::optional<std::string> site = SiteAddress();
+    SetItemText(IDC_ABOUT_LINK, site.value_or(kNoSiteText));
+    LinkSetUrl(IDC_ABOUT_LINK, site.value_or(""));
     LinkSetTooltip(IDC_ABOUT_LINK, "点此打开网站");
     return true;
 }

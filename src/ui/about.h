@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,9 @@ class about : public framework::Dialog {
     static const std::vector<std::string>& HistoryLines();
     // The history as the box shows it: every line followed by "\r\n".
     static std::string HistoryText();
-    // The tool's web site on the catalogue's host.
-    static std::string SiteAddress();
+    // The tool's web site on the host of the catalogue address in force;
+    // nothing when config\qvx.ini's [CATALOG] names none that can be used.
+    static std::optional<std::string> SiteAddress();
 
   protected:
     bool OnInitDialog() override;

@@ -37,15 +37,19 @@ bool exhibition::OnInitDialog() {
     return true;
 }
 
-// A seat that uses a mirror folder has no catalogue to show pages from.
+// The pages are on the catalogue address in force; settings that name none
+// are told, and no page opens. A seat that uses a mirror folder has no
+// catalogue to show pages from.
 void ShowGroupPage(int qunId) {
     if (PagesFromMirror()) return;
-    RunPage(catalog::GroupPageUrl(qunId));
+    if (const auto address = catalog::CurrentCatalogAddressOrTell())
+        RunPage(catalog::GroupPageUrl(*address, qunId));
 }
 
 void ShowPluginPage(int pluginId) {
     if (PagesFromMirror()) return;
-    RunPage(catalog::PluginPageUrl(pluginId));
+    if (const auto address = catalog::CurrentCatalogAddressOrTell())
+        RunPage(catalog::PluginPageUrl(*address, pluginId));
 }
 
 }  // namespace ui

@@ -19,8 +19,9 @@ class exhibition : public framework::Dialog {
     std::string url_;
 };
 
-// Run the page window modally on the catalogue's group or plug-in page; the id
-// is used as given (the callers decide whether it is usable).
+// Run the page window modally on the catalogue's group or plug-in page, on
+// the catalogue address in force (settings that name none are told, and no
+// page opens); the id is used as given (the callers decide whether it is usable).
 void ShowGroupPage(int qunId);
 void ShowPluginPage(int pluginId);
 

@@ -276,11 +276,12 @@ TEST_F(Catalog, CreoVersionAnswersOfOtherShapesGiveNoNames) {
 }
 
 TEST_F(Catalog, DownloadUrlCarriesTheMethodInTheQueryAndNoMac) {
-    EXPECT_EQ(api::DownloadUrl(21), "http://" + server.host() + "/api/?" + api::FixedFields() +
-                                        "&method=download&attachment_id=21");
-    EXPECT_EQ(catalog::GroupPageUrl(12),
+    EXPECT_EQ(api::DownloadUrl(Address(), 21), "http://" + server.host() + "/api/?" +
+                                                   api::FixedFields() +
+                                                   "&method=download&attachment_id=21");
+    EXPECT_EQ(catalog::GroupPageUrl(Address(), 12),
               "http://" + server.host() + "/api/exhibition.php?qun_id=12");
-    EXPECT_EQ(catalog::PluginPageUrl(0),
+    EXPECT_EQ(catalog::PluginPageUrl(Address(), 0),
               "http://" + server.host() + "/api/exhibition.php?plugin_id=0");
 }
 
@@ -348,13 +349,13 @@ namespace {
 
 TEST_F(CatalogTest, InformationPagesAreChineseHtmlOnTheCatalogueHost) {
     catalog::QvHttpClient group;
-    group.SetUrl(catalog::GroupPageUrl(2));
+    group.SetUrl(catalog::GroupPageUrl(Address(), 2));
     ASSERT_TRUE(group.Request()) << group.GetError();
     EXPECT_NE(group.GetResponse().find("模具设计套件"), std::string::npos);
     EXPECT_NE(group.GetResponse().find("顶针设计"), std::string::npos);
 
     catalog::QvHttpClient unknown;
-    unknown.SetUrl(catalog::PluginPageUrl(0));
+    unknown.SetUrl(catalog::PluginPageUrl(Address(), 0));
     EXPECT_FALSE(unknown.Request());
     EXPECT_EQ(unknown.GetStatusCode(), 404u);
 

@@ -29,6 +29,9 @@ class CatalogTest : public ::testing::Test {
         platform::SetExecutableFolderForTesting("");
     }
 
+    // The demo catalogue's address, as the tool takes it.
+    catalog::CatalogAddress Address() const { return *catalog::ParseCatalogHost(server.host()); }
+
     void WriteIni(std::string_view text) {
         testsupport::WriteHostFile(moduleDir / "config/qvx.ini", text);
     }

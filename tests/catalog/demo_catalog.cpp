@@ -83,7 +83,12 @@ std::optional<std::string> FieldValue(const Fields& fields, std::string_view nam
 DemoCatalog::DemoCatalog(int fillerPlugins) {
     // The expected values come from the same sample data, sized by the same archives.
     catalogdemo::SetArchiveFolder(ArchiveFolder().string());
-    process_ = Start(fillerPlugins);
+    process_ = Start(fillerPlugins, nullptr);
+}
+
+DemoCatalog::DemoCatalog(const ServerCertificate& https) {
+    catalogdemo::SetArchiveFolder(ArchiveFolder().string());
+    process_ = Start(0, &https);
 }
 
 DemoCatalog::~DemoCatalog() { Stop(process_); }

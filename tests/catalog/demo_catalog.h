@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "catalog/test_certificates.h"
 #include "form_fields.h"     // catalogdemo::ParseFields, the server's own form decoder
 #include "sample_catalog.h"  // catalogdemo:: sample data, for expected values
 
@@ -62,6 +63,9 @@ class DemoCatalog {
     // `fillerPlugins`, the server adds its filler group of that many plug-ins
     // (catalog-demo --filler-plugins).
     explicit DemoCatalog(int fillerPlugins = 0);
+    // The same catalogue over HTTPS as well, with this certificate (see
+    // test_certificates.h); the control requests stay on plain HTTP.
+    explicit DemoCatalog(const ServerCertificate& https);
     ~DemoCatalog();
     DemoCatalog(const DemoCatalog&) = delete;
     DemoCatalog& operator=(const DemoCatalog&) = delete;
@@ -71,6 +75,9 @@ class DemoCatalog {
     std::string host() const;
     // "http://127.0.0.1:PORT"
     std::string baseUrl() const;
+    // With HTTPS: its port, reached as localhost (the name the test
+    // certificates are made out to).
+    int httpsPort() const { return process_.httpsPort; }
 
     std::vector<RecordedRequest> Requests() const;
     void ClearRequests();
@@ -87,11 +94,13 @@ class DemoCatalog {
     // The running server: its port and what the system knows it by.
     struct Process {
         int port = 0;
+        int httpsPort = 0;  // 0: no HTTPS
         long long id = -1;
     };
-    // Each system starts and stops the server its own way; Start throws
-    // std::runtime_error when the server does not come up.
-    static Process Start(int fillerPlugins);
+    // Each system starts and stops the server its own way, with HTTPS when
+    // `https` is given; Start throws std::runtime_error when the server does
+    // not come up.
+    static Process Start(int fillerPlugins, const ServerCertificate* https);
     static void Stop(const Process& process);
 
     std::string Control(const std::string& pathAndQuery) const;

@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "catalog/demo_catalog.h"
 #include "testsupport/temp_dir.h"
@@ -15,7 +17,7 @@ extern char** environ;
 namespace catalogtest {
 namespace {
 
-// Reads the server's first output line, "... http://127.0.0.1:PORT/".
+// Reads the server's next output line, "... http://127.0.0.1:PORT/" (or https).
 int ReadPort(int fd) {
     std::string line;
     char c = 0;
@@ -27,7 +29,7 @@ int ReadPort(int fd) {
 
 }  // namespace
 
-DemoCatalog::Process DemoCatalog::Start(int fillerPlugins) {
+DemoCatalog::Process DemoCatalog::Start(int fillerPlugins, const ServerCertificate* https) {
     int pipeFds[2];
     if (pipe(pipeFds) != 0) throw std::runtime_error("pipe failed");
     posix_spawn_file_actions_t actions;
@@ -35,21 +37,28 @@ DemoCatalog::Process DemoCatalog::Start(int fillerPlugins) {
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
     posix_spawn_file_actions_addclose(&actions, pipeFds[1]);
-    std::string exe = testsupport::U8(CATALOG_DEMO_EXE);
-    char portFlag[] = "--port", zero[] = "0", fillerFlag[] = "--filler-plugins";
-    std::string fillerCount = std::to_string(fillerPlugins);
-    char* argv[] = {exe.data(), portFlag, zero, fillerFlag, fillerCount.data(), nullptr};
+    std::vector<std::string> arguments = {testsupport::U8(CATALOG_DEMO_EXE), "--port", "0",
+                                          "--filler-plugins", std::to_string(fillerPlugins)};
+    if (https)
+        arguments.insert(arguments.end(),
+                         {"--https-port", "0", "--cert", testsupport::Utf8(https->certificate),
+                          "--key", testsupport::Utf8(https->key)});
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    const std::string& exe = arguments.front();
     pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv, environ);
+    const int spawned = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(pipeFds[1]);
     if (spawned != 0) {
         close(pipeFds[0]);
         throw std::runtime_error("cannot start " + exe);
     }
-    Process process{ReadPort(pipeFds[0]), pid};
+    Process process{ReadPort(pipeFds[0]), 0, pid};
+    if (https && process.port > 0) process.httpsPort = ReadPort(pipeFds[0]);
     close(pipeFds[0]);
-    if (process.port <= 0) {
+    if (process.port <= 0 || (https && process.httpsPort <= 0)) {
         Stop(process);
         throw std::runtime_error("catalog-demo did not start");
     }

@@ -45,7 +45,7 @@ class ProxyRouting : public CatalogTest {
     // A download that must bring the archive's bytes; the request served.
     catalogtest::RecordedRequest DownloadThroughProxy() {
         catalog::QvHttpClient client;
-        client.SetUrl(api::DownloadUrl(11));
+        client.SetUrl(api::DownloadUrl(*catalog::CurrentCatalogAddress().address, 11));
         EXPECT_TRUE(client.Request()) << client.GetError();
         const auto files = TempFiles();
         EXPECT_EQ(files.size(), 1u);

@@ -21,7 +21,7 @@ class HttpClient : public CatalogTest {
     // A client for the catalogue address with the fixed fields, so that the
     // server answers 200 unless told otherwise.
     void Prepare(QvHttpClient& client, const std::string& method = "GetCreoVersion") {
-        client.SetUrl(catalog::CatalogApiUrl());
+        client.SetUrl(catalog::ApiUrl(Address()));
         client.SetQuery(catalog::CatalogApi::FixedFields());
         client.AddQueryParam("mac", "00-11-22-33-44-55");
         if (!method.empty()) client.AddFormParam("method", method);
@@ -58,7 +58,7 @@ TEST_F(HttpClient, PostCarriesTheQueryInTheUrlAndTheFormAsBodyInUtf8) {
 
 TEST_F(HttpClient, WithoutFormTheRequestIsAGetWithoutBody) {
     QvHttpClient client;
-    client.SetUrl(catalog::CatalogApi::DownloadUrl(13));
+    client.SetUrl(catalog::CatalogApi::DownloadUrl(Address(), 13));
     ASSERT_TRUE(client.Request()) << client.GetError();
     const catalogtest::RecordedRequest request = OnlyRequest();
     EXPECT_EQ(request.method, "GET");
@@ -148,7 +148,7 @@ TEST_F(HttpClient, AnAnswerThatIsNoHtmlIsStoredInATemporaryFileUntilTheClientGoe
 
 TEST_F(HttpClient, AnArchiveIsAFileAnswerWithTheArchiveBytes) {
     QvHttpClient client;
-    client.SetUrl(catalog::CatalogApi::DownloadUrl(21));
+    client.SetUrl(catalog::CatalogApi::DownloadUrl(Address(), 21));
     ASSERT_TRUE(client.Request()) << client.GetError();
     ASSERT_EQ(TempFiles().size(), 1u);
     EXPECT_EQ(testsupport::ReadHostFile(TempFiles()[0]),
@@ -173,7 +173,7 @@ TEST_F(HttpClient, ARefusedConnectionIsAConnectionError) {
 TEST_F(HttpClient, AUrlThatIsNoRequestsUrlSendsNothing) {
     const std::string host = server.host();  // "127.0.0.1:<port>"
     const std::string urls[] = {"http://" + host + "x/api/", "http://" + host + " /api/",
-                                "http://127.0.0.1:0/api/", "https://" + host + "/api/",
+                                "http://127.0.0.1:0/api/", "ftp://" + host + "/api/",
                                 "http:///api/"};
     for (const std::string& url : urls) {
         QvHttpClient client;
@@ -250,14 +250,14 @@ namespace {
 TEST_F(HttpClient, AGetFollowsARedirectAndAPostDoesNot) {
     Misbehaviour redirect;
     redirect.status = 302;
-    redirect.location = catalog::CatalogApi::DownloadUrl(13);
+    redirect.location = catalog::CatalogApi::DownloadUrl(Address(), 13);
     for (const char* target : {"page", "api"}) {
         redirect.target = target;
         server.Misbehave(redirect);
     }
 
     QvHttpClient get;
-    get.SetUrl(catalog::GroupPageUrl(1));
+    get.SetUrl(catalog::GroupPageUrl(Address(), 1));
     ASSERT_TRUE(get.Request()) << get.GetError();
     EXPECT_EQ(get.GetStatusCode(), 200u);
     ASSERT_EQ(TempFiles().size(), 1u);

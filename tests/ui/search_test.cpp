@@ -274,4 +274,47 @@ TEST_F(SearchWindow, AboutBoxShowsItsLastHistoryLineAndOpensTheSiteInTheBrowser)
     EXPECT_EQ(robot.ShownDialogs(), (std::vector<int>{IDD_SEARCH, IDD_ABOUT}));
 }
 
+// config\qvx.ini's [CATALOG] is read anew each time: the About box's link and
+// the information pages follow it, and settings that name no catalogue are
+// said in place of the link and told in place of a page.
+TEST_F(SearchWindow, AboutBoxAndPagesFollowTheCatalogSettings) {
+    const std::string site = "https://127.0.0.1:1/";  // nothing listens there
+    Run([&](RobotDialog& d) {
+        const int pluginId = SearchResults.at(0).plugin_id;
+        testsupport::WriteHostFile(dir / "module/config/qvx.ini",
+                                   "[CATALOG]\r\nHOST=https://127.0.0.1\r\nPORT=1\r\n");
+        robot.OnDialog(IDD_ABOUT, [&](RobotDialog& box) {
+            EXPECT_EQ(box.Text(IDC_ABOUT_LINK), site);
+            box.Click(IDC_ABOUT_LINK);
+            box.PressEscape();
+        });
+        d.Click(IDC_ABOUT_BUTTON);
+        robot.OnDialog(IDD_EXHIBITION, [&](RobotDialog& page) {
+            EXPECT_EQ(page.WebUrl(IDC_EXPLORER),
+                      site + "api/exhibition.php?plugin_id=" + std::to_string(pluginId));
+            page.PressEscape();
+        });
+        robot.ChooseMenuCommand(ID_PLUGIN_INTRO);
+        d.RightClickRow(IDC_RESULT_LIST, 0);
+
+        testsupport::WriteHostFile(dir / "module/config/qvx.ini", "[CATALOG]\r\nPORT=1\r\n");
+        robot.OnDialog(IDD_ABOUT, [&](RobotDialog& box) {
+            EXPECT_EQ(box.Text(IDC_ABOUT_LINK), "[CATALOG] 设置有误");
+            box.Click(IDC_ABOUT_LINK);
+            box.PressEscape();
+        });
+        d.Click(IDC_ABOUT_BUTTON);
+        robot.ChooseMenuCommand(ID_PLUGIN_INTRO);
+        d.RightClickRow(IDC_RESULT_LIST, 0);
+        d.CloseBox();
+    });
+    EXPECT_EQ(robot.OpenedUrls(), std::vector<std::string>{site});
+    EXPECT_EQ(
+        robot.MessageTexts(),
+        std::vector<std::string>{"config\\qvx.ini 中 [CATALOG] 设置了 PORT（“1”），却没有设置 "
+                                 "HOST。\r\n请同时填写 HOST，或者删除 PORT。"});
+    EXPECT_EQ(robot.ShownDialogs(),
+              (std::vector<int>{IDD_SEARCH, IDD_ABOUT, IDD_EXHIBITION, IDD_ABOUT}));
+}
+
 }  // namespace

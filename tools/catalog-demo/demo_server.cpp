@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -79,6 +80,7 @@ std::string RecordsAnswer(std::vector<Record> records, const std::optional<std::
 struct DemoServer::State {
     ServerOptions options;
     httplib::Server server;
+    std::unique_ptr<httplib::SSLServer> secureServer;  // with HTTPS only
     MisbehaviourTable misbehaviour;
     std::mutex logMutex;
     std::vector<RecordedRequest> requests;
@@ -303,7 +305,12 @@ struct DemoServer::State {
         Deliver(res, Exhibition(ParseFields(Query(req.target))), rule);
     }
 
-    void InstallRoutes() {
+    void StopServing() {
+        server.stop();
+        if (secureServer) secureServer->stop();
+    }
+
+    void InstallRoutes(httplib::Server& http) {
         auto api = [this](const httplib::Request& req, httplib::Response& res) {
             HandleApi(req, res);
         };
@@ -312,15 +319,15 @@ struct DemoServer::State {
         // a tool configured with a proxy on this port reaches it whatever host
         // it was built for.
         const std::string absolute = "(?:http://[^/]+)?";
-        server.Post(absolute + "/api/?", api);
-        server.Get(absolute + "/api/?", api);
-        server.Get(
+        http.Post(absolute + "/api/?", api);
+        http.Get(absolute + "/api/?", api);
+        http.Get(
             absolute + "/api/exhibition\\.php",
             [this](const httplib::Request& req, httplib::Response& res) { HandlePage(req, res); });
 
-        auto control = [this](const std::string& path, auto handler) {
-            server.Get(path, handler);
-            server.Post(path, handler);
+        auto control = [&http](const std::string& path, auto handler) {
+            http.Get(path, handler);
+            http.Post(path, handler);
         };
         control("/control/misbehave", [this](const httplib::Request& req, httplib::Response& res) {
             misbehaviour.Add(ParseMisbehaviour(req.params));
@@ -344,7 +351,7 @@ struct DemoServer::State {
         });
         control("/control/shutdown", [this](const httplib::Request&, httplib::Response& res) {
             res.set_content("bye\n", "text/plain");
-            std::thread([this] { server.stop(); }).detach();
+            std::thread([this] { StopServing(); }).detach();
         });
     }
 };
@@ -352,7 +359,7 @@ struct DemoServer::State {
 DemoServer::DemoServer(ServerOptions options) : state_(std::make_unique<State>()) {
     state_->options = std::move(options);
     SetArchiveFolder(state_->options.archiveFolder);
-    state_->InstallRoutes();
+    state_->InstallRoutes(state_->server);
 }
 
 DemoServer::~DemoServer() = default;
@@ -363,8 +370,39 @@ int DemoServer::Bind() {
                                                                           : -1;
 }
 
-void DemoServer::Serve() { state_->server.listen_after_bind(); }
+int DemoServer::BindHttps() {
+    const ServerOptions& options = state_->options;
+    auto secure = std::make_unique<httplib::SSLServer>(options.certificateFile.c_str(),
+                                                       options.keyFile.c_str());
+    if (!secure->is_valid()) return -1;
+    state_->InstallRoutes(*secure);
+    const int port =
+        options.httpsPort == 0
+            ? secure->bind_to_any_port("127.0.0.1")
+            : (secure->bind_to_port("127.0.0.1", options.httpsPort) ? options.httpsPort : -1);
+    if (port > 0) state_->secureServer = std::move(secure);
+    return port;
+}
 
-void DemoServer::Stop() { state_->server.stop(); }
+void DemoServer::Serve() {
+    if (!state_->secureServer) {
+        state_->server.listen_after_bind();
+        return;
+    }
+    httplib::SSLServer& secureServer = *state_->secureServer;
+    std::atomic<bool> secureEnded{false};
+    std::thread secure([&] {
+        secureServer.listen_after_bind();
+        secureEnded = true;
+    });
+    state_->server.listen_after_bind();
+    // A stop that came before the HTTPS server was running did not reach it.
+    while (!secureEnded && !secureServer.is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    secureServer.stop();
+    secure.join();
+}
+
+void DemoServer::Stop() { state_->StopServing(); }
 
 }  // namespace catalogdemo

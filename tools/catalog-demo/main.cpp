@@ -1,9 +1,12 @@
 // catalog-demo: the demo catalogue server on 127.0.0.1.
 //
 //   catalog-demo [--port N] [--archives DIR] [--log-dir DIR] [--filler-plugins N]
+//                [--https-port N --cert FILE --key FILE]
 //
 // --port 0 takes any free port. When it is ready it prints one line
-// "catalog-demo listening on http://127.0.0.1:PORT/" and flushes it.
+// "catalog-demo listening on http://127.0.0.1:PORT/" and flushes it; with
+// --https-port (0: any free port) a second line names the HTTPS port the same
+// way, the certificate and key being PEM files.
 // SIGINT, SIGTERM or GET /control/shutdown end it.
 #include <signal.h>
 
@@ -27,7 +30,8 @@ namespace {
 
 void Usage(const char* program) {
     std::fprintf(stderr,
-                 "usage: %s [--port N] [--archives DIR] [--log-dir DIR] [--filler-plugins N]\n",
+                 "usage: %s [--port N] [--archives DIR] [--log-dir DIR] [--filler-plugins N]\n"
+                 "       [--https-port N --cert FILE --key FILE]\n",
                  program);
 }
 
@@ -48,6 +52,12 @@ int main(int argc, char** argv) {
             options.logFolder = argv[++i];
         } else if (arg == "--filler-plugins" && hasValue) {
             catalogdemo::SetFillerPlugins(std::atoi(argv[++i]));
+        } else if (arg == "--https-port" && hasValue) {
+            options.httpsPort = std::atoi(argv[++i]);
+        } else if (arg == "--cert" && hasValue) {
+            options.certificateFile = argv[++i];
+        } else if (arg == "--key" && hasValue) {
+            options.keyFile = argv[++i];
         } else {
             Usage(argv[0]);
             return 2;
@@ -63,10 +73,22 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     signal(SIGPIPE, SIG_IGN);
 
+    const bool https = options.httpsPort >= 0;
+    if (https != !options.certificateFile.empty() || https != !options.keyFile.empty()) {
+        Usage(argv[0]);
+        return 2;
+    }
+
     catalogdemo::DemoServer server(options);
     const int port = server.Bind();
     if (port <= 0) {
         std::fprintf(stderr, "catalog-demo: cannot listen on 127.0.0.1:%d\n", options.port);
+        return 1;
+    }
+    const int httpsPort = https ? server.BindHttps() : -1;
+    if (https && httpsPort <= 0) {
+        std::fprintf(stderr, "catalog-demo: cannot serve HTTPS on 127.0.0.1:%d with %s and %s\n",
+                     options.httpsPort, options.certificateFile.c_str(), options.keyFile.c_str());
         return 1;
     }
     std::thread([&server, stopSignals] {
@@ -76,6 +98,7 @@ int main(int argc, char** argv) {
     }).detach();
 
     std::printf("catalog-demo listening on http://127.0.0.1:%d/\n", port);
+    if (https) std::printf("catalog-demo listening on https://127.0.0.1:%d/\n", httpsPort);
     std::fflush(stdout);
     server.Serve();
     return 0;

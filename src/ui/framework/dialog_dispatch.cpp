@@ -89,9 +89,11 @@ void Dialog::Impl::OnCloseBox() {
     if (!IsBusy()) owner.DispatchCommand(IDCANCEL);
 }
 
-// A link opens its address in the system's web browser.
+// A link opens its address in the system's web browser; one without an
+// address opens nothing.
 void Dialog::Impl::OnLinkClicked(int id) {
-    if (const auto it = linkUrls.find(id); it != linkUrls.end()) OpenInBrowser(it->second);
+    if (const auto it = linkUrls.find(id); it != linkUrls.end() && !it->second.empty())
+        OpenInBrowser(it->second);
 }
 
 // So does a page's new window: the page window shows one page only.
