@@ -22,14 +22,6 @@ const std::string kMissingRegistrationFile = "找不到，请检查设置。";
 
 class InstallCommands : public InstallTest {
   protected:
-    // Runs the search window with `step` as the user.
-    void Run(framework::Robot::Step step) {
-        robot.OnDialog(IDD_SEARCH, std::move(step));
-        search window;
-        window.DoModal();
-        EXPECT_EQ(robot.Problems(), std::vector<std::string>{});
-    }
-
     // The list row showing the plug-in.
     static int RowOf(const std::string& pluginName) {
         const auto it = std::find_if(SearchResults.begin(), SearchResults.end(),
@@ -73,7 +65,7 @@ class InstallCommands : public InstallTest {
 TEST_F(InstallCommands, InstallsOnePluginAndShowsItInstalledAtTheNextSearch) {
     LetInstallsRun(1);
     std::string statusAfterInstall, statusAfterSearch;
-    Run([&](RobotDialog& d) {
+    RunSearchWindow([&](RobotDialog& d) {
         const std::string before = Status(d, "qvmeasure");
         Choose(d, "qvmeasure", ID_INSTALL_PLUGIN);
         statusAfterInstall = Status(d, "qvmeasure");
@@ -101,7 +93,7 @@ TEST_F(InstallCommands, FoldersWithoutTheirFinalBackslashInEnvJson) {
     robot.AnswerQuestions({MessageAnswer::Yes});
     LetInstallsRun(1);
     std::string status;
-    Run([&](RobotDialog& d) {
+    RunSearchWindow([&](RobotDialog& d) {
         status = Status(d, "qvmeasure");
         Choose(d, "qvmeasure", ID_INSTALL_PLUGIN);
         d.CloseBox();
@@ -118,7 +110,7 @@ TEST_F(InstallCommands, GroupOfThreeSkipsTheRegisteredOneAnsweredNo) {
     LetInstallsRun(2);
     robot.AnswerQuestions({MessageAnswer::No});
     std::string status;
-    Run([&](RobotDialog& d) {
+    RunSearchWindow([&](RobotDialog& d) {
         Choose(d, "qvmeasure", ID_INSTALL_GROUP);
         status = Status(d, "qvmeasure");
         d.CloseBox();
@@ -148,7 +140,7 @@ TEST_F(InstallCommands, CancellingTheFirstOfThreeOpensNoFurtherDialog) {
         d.WaitUntilClosed();
     });
     std::string status;
-    Run([&](RobotDialog& d) {
+    RunSearchWindow([&](RobotDialog& d) {
         Choose(d, "batchprint", ID_INSTALL_GROUP);
         status = Status(d, "batchprint");
         d.CloseBox();
@@ -168,7 +160,7 @@ TEST_F(InstallCommands, StoppedInstallCountsAsNotInstalled) {
         d.CloseBox();
     });
     std::string status;
-    Run([&](RobotDialog& d) {
+    RunSearchWindow([&](RobotDialog& d) {
         Choose(d, "qvmeasure", ID_INSTALL_GROUP);
         status = Status(d, "qvmeasure");
         d.CloseBox();
@@ -180,7 +172,7 @@ TEST_F(InstallCommands, StoppedInstallCountsAsNotInstalled) {
 
 TEST_F(InstallCommands, EmptyGroupAnswerIsToldAndKeepsInstalling) {
     std::string status;
-    Run([&](RobotDialog& d) {
+    RunSearchWindow([&](RobotDialog& d) {
         Answer("GetQunByID", "[]");
         Choose(d, "qvmeasure", ID_INSTALL_GROUP);
         status = Status(d, "qvmeasure");
@@ -195,7 +187,7 @@ TEST_F(InstallCommands, PluginOfAWholeInstallGroupAnsweredYesInstallsTheGroup) {
     LetInstallsRun(3);
     robot.AnswerQuestions({MessageAnswer::Yes});
     std::string status;
-    Run([&](RobotDialog& d) {
+    RunSearchWindow([&](RobotDialog& d) {
         Choose(d, "ejector", ID_INSTALL_PLUGIN);
         status = Status(d, "ejector");
         d.CloseBox();
@@ -211,7 +203,7 @@ TEST_F(InstallCommands, PluginOfAWholeInstallGroupAnsweredYesInstallsTheGroup) {
 
 TEST_F(InstallCommands, PluginOfAWholeInstallGroupAnsweredNoDoesNothing) {
     robot.AnswerQuestions({MessageAnswer::No});
-    Run([&](RobotDialog& d) {
+    RunSearchWindow([&](RobotDialog& d) {
         Choose(d, "ejector", ID_INSTALL_PLUGIN);
         d.CloseBox();
     });
@@ -223,7 +215,7 @@ TEST_F(InstallCommands, PluginOfAWholeInstallGroupAnsweredNoDoesNothing) {
 TEST_F(InstallCommands, RegisteredPluginAnsweredNoIsNotInstalledAgain) {
     RegisterInQvxreg("qvmeasure");
     robot.AnswerQuestions({MessageAnswer::No});
-    Run([&](RobotDialog& d) {
+    RunSearchWindow([&](RobotDialog& d) {
         Choose(d, "qvmeasure", ID_INSTALL_PLUGIN);
         d.CloseBox();
     });
@@ -238,7 +230,7 @@ TEST_F(InstallCommands, MissingFirstRegistrationFileStopsEveryCommand) {
     testsupport::WriteHostFile(dir / "Work/config.pro",
                                "protkdat " + StartDirectory() + "missing.dat\r\n");
     testsupport::WriteHostFile(dir / "Work/protk.dat", "");
-    Run([&](RobotDialog& d) {
+    RunSearchWindow([&](RobotDialog& d) {
         Choose(d, "qvmeasure", ID_INSTALL_PLUGIN);
         Choose(d, "qvmeasure", ID_INSTALL_GROUP);
         Choose(d, "ejector", ID_INSTALL_PLUGIN);

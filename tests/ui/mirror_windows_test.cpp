@@ -61,13 +61,6 @@ class MirrorWindows : public InstallTest {
         ASSERT_TRUE(opened.writer->Save());
     }
 
-    void Run(framework::Robot::Step step) {
-        robot.OnDialog(IDD_SEARCH, std::move(step));
-        search window;
-        window.DoModal();
-        EXPECT_EQ(robot.Problems(), std::vector<std::string>{});
-    }
-
     static int RowOf(const std::string& name) {
         for (std::size_t row = 0; row < SearchResults.size(); ++row)
             if (SearchResults[row].plugin_name == name) return static_cast<int>(row);
@@ -78,7 +71,7 @@ class MirrorWindows : public InstallTest {
 };
 
 TEST_F(MirrorWindows, SearchAndInstallFromTheMirrorAndSayWhatItCannotDo) {
-    Run([&](RobotDialog& d) {
+    RunSearchWindow([&](RobotDialog& d) {
         EXPECT_EQ(d.Caption(), "插件搜索 - 镜像文件夹 " + MirrorFolder());
         ASSERT_EQ(d.RowCount(IDC_RESULT_LIST), 2);
         ASSERT_GE(RowOf("qvmeasure"), 0);
@@ -115,7 +108,7 @@ TEST_F(MirrorWindows, AnUnsignedMirrorIsRefusedWhenKeysAreConfigured) {
         dir / "module/config/qvx.ini",
         "[MIRROR]\r\nDIR=" + MirrorFolder() +
             "\r\nPUBKEY=RWSf2cdbygFe1CZ2SrH9VvcY9Zn5MqWH/46WAdD2r62fozEwvEMkzubg\r\n");
-    Run([&](RobotDialog& d) {
+    RunSearchWindow([&](RobotDialog& d) {
         EXPECT_EQ(d.RowCount(IDC_RESULT_LIST), 0);
         d.CloseBox();
     });

@@ -33,19 +33,10 @@ std::vector<std::string> Row(RobotDialog& d, int row) {
     return cells;
 }
 
-class SearchWindow : public WindowTest {
-  protected:
-    // Runs the search window with `step` as the user.
-    void Run(framework::Robot::Step step) {
-        robot.OnDialog(IDD_SEARCH, std::move(step));
-        search window;
-        window.DoModal();
-        EXPECT_EQ(robot.Problems(), std::vector<std::string>{});
-    }
-};
+using SearchWindow = WindowTest;
 
 TEST_F(SearchWindow, OpensWithASearchForEverythingAndShowsTheElevenColumns) {
-    Run([&](RobotDialog& d) {
+    RunSearchWindow([&](RobotDialog& d) {
         EXPECT_EQ(d.Caption(), "插件搜索");
         const std::vector<std::string> headings = {"序号", "组名", "名称", "标签", "类型", "授权",
                                                    "整装", "版本", "喜爱", "大小", "状态"};
@@ -70,7 +61,7 @@ TEST_F(SearchWindow, OpensWithASearchForEverythingAndShowsTheElevenColumns) {
 
 TEST_F(SearchWindow, KeywordSearchFillsEveryColumnAndTellsRegisteredPlugins) {
     Register({"QVMEASURE"});
-    Run([&](RobotDialog& d) {
+    RunSearchWindow([&](RobotDialog& d) {
         d.Type(IDC_SEARCH_KEYWORD, "测量 ");
         Answer("search", kTwoRecords);
         d.PressEnter();  // the default button searches
@@ -103,7 +94,7 @@ TEST_F(SearchWindow, TellsRegisteredPluginsInAStartDirectoryEndingInABackslashTr
     std::filesystem::rename(dir / "Work", start);
     env::CurrentEnv.spath = platform::files::ToWindowsPath(start.string());
     ReloadCurrentEnvironmentFromFile();
-    Run([&](RobotDialog& d) {
+    RunSearchWindow([&](RobotDialog& d) {
         Answer("search", kTwoRecords);
         d.Click(IDC_SEARCH_BUTTON);
         ASSERT_EQ(d.RowCount(IDC_RESULT_LIST), 2);
@@ -114,7 +105,7 @@ TEST_F(SearchWindow, TellsRegisteredPluginsInAStartDirectoryEndingInABackslashTr
 }
 
 TEST_F(SearchWindow, EmptyAnswerKeepsTheRowsButTheirCommandsDoNothing) {
-    Run([&](RobotDialog& d) {
+    RunSearchWindow([&](RobotDialog& d) {
         const int rows = d.RowCount(IDC_RESULT_LIST);
         const std::string firstName = d.Cell(IDC_RESULT_LIST, 0, 2);
         d.Type(IDC_SEARCH_KEYWORD, "没有这样的插件");
@@ -140,7 +131,7 @@ TEST_F(SearchWindow, EmptyAnswerKeepsTheRowsButTheirCommandsDoNothing) {
 
 TEST_F(SearchWindow, FailedRequestShowsTheErrorAndThenTheEarlierRows) {
     robot.UseRealMessageBoxes(true);  // shown for real while the request runs
-    Run([&](RobotDialog& d) {
+    RunSearchWindow([&](RobotDialog& d) {
         std::vector<std::vector<std::string>> before;
         for (int row = 0; row < d.RowCount(IDC_RESULT_LIST); ++row) before.push_back(Row(d, row));
         FailNext("search", 500);
@@ -164,7 +155,7 @@ TEST_F(SearchWindow, TheLoadingNoticeIsPaintedWhileTheRequestRuns) {
     slow.target = "search";
     slow.delayMs = 300;
     server.Misbehave(slow);
-    Run([&](RobotDialog& d) {
+    RunSearchWindow([&](RobotDialog& d) {
         d.Click(IDC_SEARCH_BUTTON);
         d.CloseBox();
     });
@@ -183,7 +174,7 @@ TEST_F(SearchWindow, TheLoadingNoticeIsPaintedWhileTheRequestRuns) {
 
 TEST_F(SearchWindow, RightClickOnARowShowsTheMenuAndBelowTheRowsNothing) {
     Answer("search", kTwoRecords);
-    Run([&](RobotDialog& d) {
+    RunSearchWindow([&](RobotDialog& d) {
         robot.ChooseMenuCommand(0);
         d.RightClickRow(IDC_RESULT_LIST, 1);
         d.RightClickBelowRows(IDC_RESULT_LIST);
@@ -205,7 +196,7 @@ TEST_F(SearchWindow, RightClickOnARowShowsTheMenuAndBelowTheRowsNothing) {
 
 TEST_F(SearchWindow, LikeNeedsAPluginIdAndSendsItWithTheMacAddresses) {
     Answer("search", kTwoRecords);
-    Run([&](RobotDialog& d) {
+    RunSearchWindow([&](RobotDialog& d) {
         robot.ChooseMenuCommand(ID_LIKE_PLUGIN);
         d.RightClickRow(IDC_RESULT_LIST, 0);
         robot.ChooseMenuCommand(ID_LIKE_PLUGIN);
@@ -221,7 +212,7 @@ TEST_F(SearchWindow, LikeNeedsAPluginIdAndSendsItWithTheMacAddresses) {
 }
 
 TEST_F(SearchWindow, GroupPageIsFollowedByANewSearchAndThePluginPageIsNot) {
-    Run([&](RobotDialog& d) {
+    RunSearchWindow([&](RobotDialog& d) {
         const int qunId = SearchResults.at(0).qun_id;
         const int pluginId = SearchResults.at(0).plugin_id;
         d.Type(IDC_SEARCH_KEYWORD, "qv");
@@ -250,7 +241,7 @@ TEST_F(SearchWindow, GroupPageIsFollowedByANewSearchAndThePluginPageIsNot) {
 }
 
 TEST_F(SearchWindow, AboutBoxShowsItsLastHistoryLineAndOpensTheSiteInTheBrowser) {
-    Run([&](RobotDialog& d) {
+    RunSearchWindow([&](RobotDialog& d) {
         robot.OnDialog(IDD_ABOUT, [&](RobotDialog& box) {
             EXPECT_EQ(box.Caption(), "关于插件");
             const std::string history = box.Text(IDC_ABOUT_HISTORY);
@@ -279,7 +270,7 @@ TEST_F(SearchWindow, AboutBoxShowsItsLastHistoryLineAndOpensTheSiteInTheBrowser)
 // said in place of the link and told in place of a page.
 TEST_F(SearchWindow, AboutBoxAndPagesFollowTheCatalogSettings) {
     const std::string site = "https://127.0.0.1:1/";  // nothing listens there
-    Run([&](RobotDialog& d) {
+    RunSearchWindow([&](RobotDialog& d) {
         const int pluginId = SearchResults.at(0).plugin_id;
         testsupport::WriteHostFile(dir / "module/config/qvx.ini",
                                    "[CATALOG]\r\nHOST=https://127.0.0.1\r\nPORT=1\r\n");

@@ -15,7 +15,9 @@
 #include "testsupport/temp_dir.h"
 #include "ui/framework/application.h"
 #include "ui/framework/robot/robot.h"
+#include "ui/search.h"
 #include "ui/search_results.h"
+#include "ui/templates/resource_ids.h"
 
 // UTF-8 text for answers the demo catalogue is told to give.
 
@@ -47,6 +49,14 @@ class WindowTest : public ::testing::Test {
     // The start directory, as the program writes it: "Z:\...\Work\".
     std::string StartDirectory() const {
         return platform::files::ToWindowsPath((dir / "Work").string()) + "\\";
+    }
+
+    // Runs the search window with `step` as the user.
+    void RunSearchWindow(ui::framework::Robot::Step step) {
+        robot.OnDialog(ui::IDD_SEARCH, std::move(step));
+        ui::search window;
+        window.DoModal();
+        EXPECT_EQ(robot.Problems(), std::vector<std::string>{});
     }
 
     // The current environment written to config\env.json as it stands and
