@@ -21,9 +21,7 @@ std::string TimesPath(std::string_view startFolder) {
 
 // The same folder however it is spelt: letter case and a trailing separator.
 std::string FolderKey(std::string_view folder) {
-    while (folder.size() > 1 && (folder.back() == '\\' || folder.back() == '/'))
-        folder.remove_suffix(1);
-    return support::AnsiLower(folder);
+    return support::AnsiLower(support::WithTrailingSeparator(folder));
 }
 
 // The kept times; lines that are not "<seconds>\t<folder>" are passed over.
