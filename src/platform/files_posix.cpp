@@ -14,6 +14,7 @@
 #include "platform/codepage.h"
 #include "platform/files_temporary_names.h"
 #include "platform/files_unsynced.h"
+#include "platform/native.h"
 
 namespace platform::files {
 namespace {
@@ -133,9 +134,7 @@ bool SyncHostFolder(const std::string& host) {
     return synced;
 }
 
-// ---- temporary files of ReplaceFile ---------------------------------------
-
-constexpr int kTemporaryNameAttempts = 1000;
+// ---- leftovers of ReplaceFile ---------------------------------------------
 
 bool IsRunningProcess(long pid) { return kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM; }
 
@@ -158,22 +157,8 @@ void RemoveStaleTemporaryFiles(const std::string& host) {
     }
     closedir(dir);
     temporaries::RemoveStale(
-        leftovers, getpid(),
+        leftovers, native::CurrentProcessId(),
         {IsPlainFile, IsRunningProcess, [](const std::string& path) { unlink(path.c_str()); }});
-}
-
-// A new temporary file beside `host`, opened for writing; its name is passed
-// over when something already stands there. -1 when none could be created.
-int CreateTemporaryBeside(const std::string& host, std::string& name) {
-    for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
-        name = temporaries::Reserve(host, getpid());
-        const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) return fd;
-        temporaries::Release(name);
-        if (errno != EEXIST) break;
-    }
-    name.clear();
-    return -1;
 }
 
 // Success, or the failure the system has just reported for `path`.
@@ -207,36 +192,6 @@ Status SetReadOnly(std::string_view path, bool readOnly) {
 void RemoveReplaceLeftovers(std::string_view path) {
     const std::string host = HostPath(path);
     if (!host.empty()) RemoveStaleTemporaryFiles(host);
-}
-
-Status ReplaceFile(std::string_view path, std::string_view bytes) {
-    const std::string host = HostPath(path);
-    if (host.empty()) return Missing(path);
-    if (IsReadOnlyFile(host)) return ReadOnlyRefused(path);
-    struct stat original {};
-    const bool existed = stat(host.c_str(), &original) == 0;
-    if (existed && !S_ISREG(original.st_mode))  // a folder, FIFO or device
-        return Status(FailureKind::Other, S_ISDIR(original.st_mode) ? EISDIR : EINVAL, path);
-
-    RemoveStaleTemporaryFiles(host);
-    std::string temporary;
-    const int fd = CreateTemporaryBeside(host, temporary);
-    if (fd < 0) return LastSystemFailure(path);
-    int error = 0;
-    const auto step = [&error](bool done) {
-        if (!done && error == 0) error = errno;
-        return done && error == 0;
-    };
-    bool stored = step(WriteAll(fd, bytes)) && step(fsync(fd) == 0);
-    if (stored && existed) stored = step(fchmod(fd, original.st_mode & 07777) == 0);
-    stored = step(close(fd) == 0) && stored;
-    if (stored) stored = step(rename(temporary.c_str(), host.c_str()) == 0);
-    if (!stored) unlink(temporary.c_str());
-    temporaries::Release(temporary);
-    if (!stored) return FailureOf(error, path);
-    // Make the rename itself durable.
-    SyncHostFolder(WithoutTrailingSlashes(host.substr(0, host.rfind('/') + 1)));
-    return {};
 }
 
 Status AppendToFile(std::string_view path, std::string_view bytes) {
@@ -363,3 +318,49 @@ std::optional<std::vector<DirectoryEntry>> ListDirectory(std::string_view folder
 }
 
 }  // namespace platform::files
+
+namespace platform::native {
+
+using files::FailureOf;
+using files::FdStream;
+using files::Status;
+
+long CurrentProcessId() { return static_cast<long>(getpid()); }
+
+Status CheckReplaceable(std::string_view path, std::string& name) {
+    name = files::HostPath(path);
+    if (name.empty()) return files::Missing(path);
+    if (files::IsReadOnlyFile(name)) return files::ReadOnlyRefused(path);
+    struct stat existing {};
+    if (stat(name.c_str(), &existing) == 0 &&
+        !S_ISREG(existing.st_mode))  // a folder, FIFO or device
+        return Status(files::FailureKind::Other, S_ISDIR(existing.st_mode) ? EISDIR : EINVAL, path);
+    return {};
+}
+
+NewFile CreateNewFile(const std::string& name) {
+    const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return {nullptr, errno == EEXIST, errno};
+    return {std::make_unique<FdStream>(fd), false, 0};
+}
+
+Status KeepPermissions(const std::string& target, const std::string& temporary,
+                       std::string_view path) {
+    struct stat original {};
+    if (stat(target.c_str(), &original) != 0) return {};  // a new file
+    if (chmod(temporary.c_str(), original.st_mode & 07777) == 0) return {};
+    return files::LastSystemFailure(path);
+}
+
+Status RenameOver(const std::string& temporary, const std::string& target, std::string_view path) {
+    if (rename(temporary.c_str(), target.c_str()) == 0) return {};
+    return files::LastSystemFailure(path);
+}
+
+void MakeRenameDurable(const std::string& target) {
+    files::SyncHostFolder(files::WithoutTrailingSlashes(target.substr(0, target.rfind('/') + 1)));
+}
+
+void DeleteNamed(const std::string& name) { unlink(name.c_str()); }
+
+}  // namespace platform::native

@@ -5,12 +5,11 @@
 
 #include "platform/files.h"
 #include "platform/files_temporary_names.h"
+#include "platform/native.h"
 #include "platform/win32.h"
 
 namespace platform::files {
 namespace {
-
-constexpr int kTemporaryNameAttempts = 1000;
 
 bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
 
@@ -115,9 +114,7 @@ class HandleStream : public Stream {
     int error_ = 0;
 };
 
-// ---- temporary files of ReplaceFile ---------------------------------------
-
-long SelfId() { return static_cast<long>(GetCurrentProcessId()); }
+// ---- leftovers of ReplaceFile ---------------------------------------------
 
 bool IsPlainFile(const std::string& utf8Path) {
     auto attributes = WideAttributes(win32::WideFromUtf8(utf8Path));
@@ -150,29 +147,10 @@ void RemoveStaleTemporaryFiles(const std::wstring& target) {
             leftovers.push_back({win32::Utf8FromWide(folder) + name, *pid});
     } while (FindNextFileW(search, &found));
     FindClose(search);
-    temporaries::RemoveStale(leftovers, SelfId(),
+    temporaries::RemoveStale(leftovers, native::CurrentProcessId(),
                              {IsPlainFile, IsRunningProcess, [](const std::string& path) {
                                   ::DeleteFileW(win32::WideFromUtf8(path).c_str());
                               }});
-}
-
-// A new temporary file beside `target`, opened for writing; a name that is
-// taken is passed over. INVALID_HANDLE_VALUE when none could be created.
-HANDLE CreateTemporaryBeside(const std::wstring& target, std::string& name) {
-    const std::string utf8Target = win32::Utf8FromWide(target);
-    for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
-        name = temporaries::Reserve(utf8Target, SelfId());
-        HANDLE file = CreateFileW(win32::WideFromUtf8(name).c_str(), GENERIC_WRITE, 0, nullptr,
-                                  CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file != INVALID_HANDLE_VALUE) return file;
-        const DWORD error = GetLastError();
-        temporaries::Release(name);
-        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS &&
-            error != ERROR_ACCESS_DENIED)
-            break;
-    }
-    name.clear();
-    return INVALID_HANDLE_VALUE;
 }
 
 // Whether another program holds `path` open so that it may not be renamed
@@ -238,35 +216,6 @@ Status SetReadOnly(std::string_view path, bool readOnly) {
 void RemoveReplaceLeftovers(std::string_view path) {
     const std::wstring target = WidePath(path);
     if (!target.empty()) RemoveStaleTemporaryFiles(target);
-}
-
-Status ReplaceFile(std::string_view path, std::string_view bytes) {
-    const std::wstring target = WidePath(path);
-    if (target.empty()) return Missing(path);
-    if (IsReadOnlyFile(target)) return ReadOnlyRefused(path);
-    auto existing = WideAttributes(target);
-    if (existing && existing->directory)
-        return Status(FailureKind::AccessDenied, ERROR_ACCESS_DENIED, path);
-
-    RemoveStaleTemporaryFiles(target);
-    std::string temporary;
-    HANDLE file = CreateTemporaryBeside(target, temporary);
-    if (file == INVALID_HANDLE_VALUE) return LastSystemFailure(path);
-    DWORD error = 0;
-    const auto step = [&error](bool done) {
-        if (!done && error == 0) error = GetLastError();
-        return done && error == 0;
-    };
-    bool stored = step(WriteAll(file, bytes)) && step(FlushFileBuffers(file) != 0);
-    stored = step(CloseHandle(file) != 0) && stored;
-    const std::wstring wideTemporary = win32::WideFromUtf8(temporary);
-    if (stored)
-        stored = step(MoveFileExW(wideTemporary.c_str(), target.c_str(),
-                                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0);
-    if (!stored) ::DeleteFileW(wideTemporary.c_str());
-    temporaries::Release(temporary);
-    if (!stored) return ChangeFailure(error, path);
-    return {};
 }
 
 Status AppendToFile(std::string_view path, std::string_view bytes) {
@@ -406,3 +355,48 @@ std::optional<std::vector<DirectoryEntry>> ListDirectory(std::string_view folder
 }
 
 }  // namespace platform::files
+
+namespace platform::native {
+
+using files::Status;
+
+long CurrentProcessId() { return static_cast<long>(GetCurrentProcessId()); }
+
+Status CheckReplaceable(std::string_view path, std::string& name) {
+    const std::wstring target = files::WidePath(path);
+    if (target.empty()) return files::Missing(path);
+    if (files::IsReadOnlyFile(target)) return files::ReadOnlyRefused(path);
+    auto existing = files::WideAttributes(target);
+    if (existing && existing->directory)
+        return Status(files::FailureKind::AccessDenied, ERROR_ACCESS_DENIED, path);
+    name = win32::Utf8FromWide(target);
+    return {};
+}
+
+NewFile CreateNewFile(const std::string& name) {
+    HANDLE file = CreateFileW(win32::WideFromUtf8(name).c_str(), GENERIC_WRITE, 0, nullptr,
+                              CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE)
+        return {std::make_unique<files::HandleStream>(file), false, 0};
+    const DWORD error = GetLastError();
+    // A name being deleted answers "access denied" until its last handle goes.
+    const bool taken =
+        error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS || error == ERROR_ACCESS_DENIED;
+    return {nullptr, taken, static_cast<int>(error)};
+}
+
+Status KeepPermissions(const std::string&, const std::string&, std::string_view) { return {}; }
+
+Status RenameOver(const std::string& temporary, const std::string& target, std::string_view path) {
+    // Written through: the system returns once the rename is on the disk.
+    if (MoveFileExW(win32::WideFromUtf8(temporary).c_str(), win32::WideFromUtf8(target).c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return {};
+    return files::ChangeFailure(GetLastError(), path);
+}
+
+void MakeRenameDurable(const std::string&) {}
+
+void DeleteNamed(const std::string& name) { ::DeleteFileW(win32::WideFromUtf8(name).c_str()); }
+
+}  // namespace platform::native

@@ -116,6 +116,26 @@ TEST_F(PosixFiles, ReplaceClearsStaleTemporaryFilesAndPassesOverTakenNames) {
     EXPECT_EQ(HostNames(dir.path()), expected);
 }
 
+// A replaced file keeps who may read and write it; a new one gets the
+// process's defaults.
+TEST_F(PosixFiles, ReplaceKeepsTheTargetsPermissions) {
+    const auto modeOf = [](const std::filesystem::path& path) {
+        struct stat st {};
+        EXPECT_EQ(stat(path.c_str(), &st), 0);
+        return st.st_mode & 07777;
+    };
+    WriteHostFile(dir / "config.pro", "old");
+    ASSERT_EQ(chmod((dir / "config.pro").c_str(), 0640), 0);
+    const mode_t mask = umask(022);
+
+    EXPECT_TRUE(files::ReplaceFile(Win("config.pro"), "new"));
+    EXPECT_TRUE(files::ReplaceFile(Win("fresh.pro"), "made"));
+    umask(mask);
+    EXPECT_EQ(ReadHostFile(dir / "config.pro"), "new");
+    EXPECT_EQ(modeOf(dir / "config.pro"), 0640u);
+    EXPECT_EQ(modeOf(dir / "fresh.pro"), 0644u);
+}
+
 TEST_F(PosixFiles, LinksAreHandledAsThemselves) {
     TempDir outside;
     WriteHostFile(outside / "precious.txt", "p");
