@@ -10,6 +10,16 @@ source_dir=$PWD
 out=$PWD/build-windows
 mkdir -p "$out"
 
+# What the x86_64 test programs run under: wine64 in a prefix with a locale of
+# the build folder's own (scripts/test-windows prepares both), saving the
+# window tests' pictures in shots/. The x86_64 build's CTest starts each
+# program through tests/wine/run-test, configured with these.
+wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
+wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
+wine_prefix=$out/wineprefix
+locale_dir=$out/locale
+shots=$out/shots
+
 # The packages of the Windows build itself (autoconf, automake and libtool make
 # libsodium's build scripts from its sources, as Debian's own build does).
 windows_build_packages=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix dpkg-dev
@@ -114,8 +124,10 @@ catalog_port=18080
 build() {
     local arch=$1
     shift
-    local targets=()
+    local targets=() wine_options=()
     [ $# -gt 0 ] && targets=(--target "$@")
+    [ "$arch" = x86_64 ] && wine_options=(-DQVX_WINE="$wine" -DQVX_WINESERVER="$wineserver"
+        -DQVX_WINE_PREFIX="$wine_prefix" -DQVX_WINE_LOCALE="$locale_dir" -DQVX_WINE_SHOTS="$shots")
     cmake -S "$source_dir" -B "$out/$arch" -G Ninja \
         -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/mingw-$arch.cmake" \
         -DQVX_JSONCPP_SOURCE_DIR="$(source_of jsoncpp "$jsoncpp_marker")" \
@@ -124,6 +136,6 @@ build() {
         -DQVX_LIBSODIUM_SOURCE_DIR="$(source_of libsodium "$libsodium_marker")" \
         -DQVX_LINUX_TOOLS_DIR="$linux_tools" -DQVX_BUILD_UI=ON \
         -DQVX_CATALOG_HOST="$catalog_host" -DQVX_CATALOG_PORT="$catalog_port" \
-        "${ccache_options[@]}" >/dev/null
+        "${wine_options[@]}" "${ccache_options[@]}" >/dev/null
     cmake --build "$out/$arch" -j2 "${targets[@]}"
 }

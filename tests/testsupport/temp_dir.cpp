@@ -1,15 +1,27 @@
 #include "testsupport/temp_dir.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <random>
 #include <stdexcept>
 
 namespace testsupport {
+namespace {
+
+// Where the temporary folders go: the folder QVX_TEST_TEMP names when set
+// (the full-disk tests run with a small file system of their own there),
+// else the system's temporary folder.
+std::filesystem::path TemporaryBase() {
+    if (const char* folder = std::getenv("QVX_TEST_TEMP"); folder && *folder) return folder;
+    return std::filesystem::temp_directory_path();
+}
+
+}  // namespace
 
 TempDir::TempDir() {
     static std::mt19937_64 random{std::random_device{}()};
-    const std::filesystem::path base = std::filesystem::temp_directory_path();
+    const std::filesystem::path base = TemporaryBase();
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::filesystem::path candidate = base / ("qvx-test-" + std::to_string(random()));
         if (std::filesystem::create_directory(candidate)) {
