@@ -20,6 +20,17 @@ set(QVX_LAYERS
   "app/wiring:app,ui"
   "app/library:app/wiring")
 
+# Tiers inside a layer, bottom to top, each a regular expression on the paths
+# of files relative to src/; files of no tier stand above them all. A file
+# includes, of its own layer, only headers of its tier and the tiers below
+# (CheckLayerIncludes.cmake). In ui/framework the core (dialogs, the
+# user-interface thread, the robot) stands above the backends (qt/, win32/)
+# and the interfaces it gives them (backend.h, robot_backend.h), and those
+# above the types both speak of.
+set(QVX_LAYER_TIERS
+  "^ui/framework/(templates|control_types|radio_groups)\\.(h|cpp)$"
+  "^ui/framework/((robot_)?backend\\.h$|qt/|win32/)")
+
 # The layers `layer` uses directly, into `out`.
 function(qvx_layer_direct_uses layer out)
   set(uses "")
@@ -46,6 +57,21 @@ function(qvx_layer_uses layer out)
     endif()
   endwhile()
   set(${out} "${uses}" PARENT_SCOPE)
+endfunction()
+
+# The tier of a file of src/ (given relative to src/) within its layer: the
+# index of the first entry of QVX_LAYER_TIERS that matches it, or the number
+# of entries for a file of no tier.
+function(qvx_tier_of file out)
+  set(index 0)
+  foreach(tier IN LISTS QVX_LAYER_TIERS)
+    if(file MATCHES "${tier}")
+      set(${out} ${index} PARENT_SCOPE)
+      return()
+    endif()
+    math(EXPR index "${index} + 1")
+  endforeach()
+  set(${out} ${index} PARENT_SCOPE)
 endfunction()
 
 # The layer a folder of src/ (given relative to src/, "ui/framework/qt")

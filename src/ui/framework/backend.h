@@ -5,11 +5,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "support/message_box.h"
-#include "ui/framework/dialog.h"
-#include "ui/framework/radio_groups.h"
+#include "ui/framework/control_types.h"
 #include "ui/framework/templates.h"
 
 // The window system under the framework. The framework's core (the files of
@@ -17,8 +15,12 @@
 // control id, the Enter and Escape keys, modal results and the quit request,
 // the checks of control ids, rows, columns and items, calls from other
 // threads, the busy wait, the automation and the robot's script. It reaches
-// the window system only through the functions below. Each target links one
-// backend: framework/qt/ on Linux, framework/win32/ on Windows.
+// the window system only through the functions below (and the robot through
+// those of robot_backend.h as well). Each target links one backend:
+// framework/qt/ on Linux, framework/win32/ on Windows. A backend keeps only
+// what the toolkit alone knows; what the core can keep itself (the address a
+// web page was last asked for, whether a window has been painted, whether a
+// modal loop is to end) it keeps in its own dialog state.
 //
 // What every backend keeps to:
 // - Every function runs on the user-interface thread, except WakeUiThread.
@@ -26,11 +28,13 @@
 // - Controls are addressed by their template id (as GetDlgItem finds them).
 //   The core has checked the id, the control's kind and every row, column,
 //   item and tab index before it calls, so a backend need not check them.
-// - Only what the user does is reported through WindowEvents: clicks,
-//   typing, choosing a combo item or a tab, right clicks in a list view,
-//   Enter and Escape, the close box, a click on a link. Nothing a function of
-//   this header does is reported; where a Windows dialog notifies for a
-//   change made by code, the core reports it itself.
+// - What the user does is reported through WindowEvents: clicks, typing,
+//   choosing a combo item or a tab, right clicks in a list view, Enter and
+//   Escape, the close box, a click on a link. A backend need not tell them
+//   from what a function of this header causes (a Windows edit notifies for a
+//   text set by code): the core drops what a window reports while its own
+//   call changes a control, and where a Windows dialog notifies for a change
+//   made by code, the core reports it itself.
 // - Positions and sizes in templates are dialog units, turned into pixels
 //   from the dialog font's metrics ("MS Shell Dlg" 8 pt: base units 6 x 13).
 namespace ui::framework::backend {
@@ -47,7 +51,8 @@ struct WindowDeleter {
 };
 using WindowPtr = std::unique_ptr<Window, WindowDeleter>;
 
-// What a window reports to its dialog. Implemented by the core.
+// What a window reports to its dialog: the user's doing, and its paints.
+// Implemented by the core.
 class WindowEvents {
   public:
     // A push button, radio button or check box was clicked.
@@ -67,6 +72,8 @@ class WindowEvents {
     // A web page asked for a new window (a target=_blank link, a script's
     // window.open): the address is the system's browser's to open, GBK.
     virtual void OnPageOpensWindow(const std::string& url) = 0;
+    // The window has been painted.
+    virtual void OnPainted() = 0;
 
   protected:
     ~WindowEvents() = default;
@@ -75,8 +82,9 @@ class WindowEvents {
 // Makes the window of `dialogTemplate`, hidden and centred on the screen,
 // with every control of the template (each in its template state: text,
 // hidden, disabled, default button). Radio buttons form the groups
-// RadioGroups(dialogTemplate.controls) gives. With an `owner`, the window
-// belongs to it: it stays above it and goes when the owner's window goes.
+// RadioGroups(dialogTemplate.controls) gives (radio_groups.h). With an
+// `owner`, the window belongs to it: it stays above it and goes when the
+// owner's window goes.
 WindowPtr CreateDialogWindow(const DialogTemplate& dialogTemplate, Window* owner,
                              WindowEvents& events);
 
@@ -89,9 +97,12 @@ void SetCaption(Window& window, std::string_view caption);
 
 // Shows the window modally (the program's other windows take no input
 // meanwhile), calls `shown` once the window is on screen, and handles
-// messages until EndModal. EndModal called by `shown` ends it at once; what
-// `shown` posts with WakeUiThread runs inside the loop.
-void RunModal(Window& window, const std::function<void()>& shown);
+// messages until `ended` holds; what `shown` posts with WakeUiThread runs
+// inside the loop. `ended` may hold already when `shown` returns. The core
+// makes `ended` hold first and then calls EndModal, which has the loop look
+// again.
+void RunModal(Window& window, const std::function<void()>& shown,
+              const std::function<bool()>& ended);
 void EndModal(Window& window);
 
 // Shows the popup menu at a screen position and waits for the user; the
@@ -184,9 +195,8 @@ int ProgressPos(const Window& window, int id);
 
 // The tooltip of a control (links show theirs when the mouse rests on them).
 void SetTooltip(Window& window, int id, std::string_view text);
-// A web page control opens `url`; WebUrl is the address it was last asked for.
+// A web page control opens `url`.
 void Navigate(Window& window, int id, std::string_view url);
-std::string WebUrl(const Window& window, int id);
 
 // ---- the process ------------------------------------------------------------------------------
 
@@ -223,87 +233,5 @@ std::optional<std::string> ShowFileChooser(std::string_view filter,
 std::optional<std::string> ShowFolderChooser(std::string_view title);
 // Opens the address in the system's web browser.
 void OpenUrl(const std::string& url);
-
-// ---- for the test robot (linked with the robot only) ----------------------------------------
-
-// Each control of the window, in template order: whether it is shown and its
-// text as ItemText gives it (labels with IDC_STATIC included).
-struct ControlLook {
-    bool shown = false;
-    std::string text;
-};
-std::vector<ControlLook> LookAtControls(const Window& window);
-// Whether the window has been painted at least once.
-bool HasBeenPainted(const Window& window);
-// The window system activates a shown window in its own time: waits until it
-// has (for a while; one that refuses is left as it is).
-void WaitUntilActive(Window& window);
-
-// The user's hands. Targets are shown and enabled (the core checked).
-// Gives the control the focus, selects its text and types `text` character
-// by character as the user would; empty text deletes the selection. A combo
-// takes the typing in its edit field.
-void TypeInto(Window& window, int id, std::string_view text);
-// Clicks a push button, radio button, check box or link.
-void ClickItem(Window& window, int id);
-// Presses the key on the control with the focus (or the window).
-void PressKey(Window& window, Key key);
-void ClickCloseBox(Window& window);
-// A left click on a row selects it; a right click selects it too, and then
-// reports RightClick. Row -1: a right click below the last row.
-void ClickRow(Window& window, int listId, int row);
-void RightClickRow(Window& window, int listId, int row);
-// Picks an item from the drop-down, or clicks a tab, reporting SelectionChanged.
-void ChooseComboItem(Window& window, int id, int index);
-void ChooseTab(Window& window, int id, int index);
-
-// What the user sees of a list view.
-struct ColumnLook {
-    std::string heading;
-    Align align = Align::Left;
-    int width = 0;  // pixels at 96 DPI, as the column was made
-};
-ColumnLook LookAtColumn(const Window& window, int listId, int column);
-unsigned ListStylesOf(const Window& window, int listId);  // ListStyle bits in effect
-std::string TooltipOf(const Window& window, int id);
-// Whether the end of a multi-line edit's text lies within its visible area.
-bool IsEditEndVisible(const Window& window, int id);
-// Whether a multi-line edit keeps each line on one row (no word wrap), with a
-// horizontal scroll bar for the longer ones.
-bool ScrollsSideways(const Window& window, int id);
-// The dots per inch the window is shown at.
-int DotsPerInch(const Window& window);
-// What the user would see cut or covered, measured with each control's own
-// font: a text of a shown static, button, check box or radio button, a
-// column heading or a tab wider than its place, and two shown controls over
-// each other (a picture over a run of blanks in a text is the text's). One
-// line per problem; empty when everything fits.
-std::vector<std::string> LayoutProblems(const Window& window);
-
-// Saves what is on the screen (or the window alone, without a real screen)
-// as a PNG file.
-bool SaveScreenshot(const Window& window, const std::string& pngPath);
-// Shows the popup for real, saves a picture of it over its owner, closes it.
-bool SaveMenuScreenshot(const Window& owner, const MenuPopup& popup, int screenX, int screenY,
-                        const std::string& pngPath);
-
-// A real message box as the robot met it.
-struct SeenMessageBox {
-    bool found = false;     // a box was on screen
-    bool answered = false;  // it had a button for the answer, which was clicked
-    std::string icon;       // "warning", "question" or "other"
-    std::string caption;
-    std::vector<std::string> buttons;  // their texts, "&" included
-    int width = 0;                     // pixels
-    int captionWidth = 0;              // what its caption needs in a title bar
-};
-// The next message box, once on screen, is read and answered by clicking the
-// button for `answer`; `seen` then gets what was there.
-void AnswerNextMessageBox(support::MessageAnswer answer,
-                          std::function<void(const SeenMessageBox&)> seen);
-// The next file or folder chooser, once on screen, is read and cancelled;
-// `seen` gets the texts of its visible buttons and labels, or nothing when no
-// chooser was on screen.
-void CancelNextChooser(std::function<void(const std::optional<std::vector<std::string>>&)> seen);
 
 }  // namespace ui::framework::backend

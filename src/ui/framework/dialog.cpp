@@ -19,9 +19,13 @@ std::vector<Dialog::Impl*> runningModals;  // innermost last
 void RunModalLoop(Dialog::Impl& d) {
     runningModals.push_back(&d);
     d.inModalLoop = true;
-    backend::RunModal(*d.window, [&d] {
-        if (Automation* automation = CurrentAutomation()) automation->DialogShown(d.owner);
-    });
+    d.leaveModalLoop = false;
+    backend::RunModal(
+        *d.window,
+        [&d] {
+            if (Automation* automation = CurrentAutomation()) automation->DialogShown(d.owner);
+        },
+        [&d] { return d.leaveModalLoop; });
     d.inModalLoop = false;
     std::erase(runningModals, &d);
 }
@@ -37,8 +41,7 @@ Dialog* ActiveModalDialog() {
 }
 
 void EndAllModalLoops() {
-    for (Dialog::Impl* d : runningModals)
-        if (d->inModalLoop && d->window) backend::EndModal(*d->window);
+    for (Dialog::Impl* d : runningModals) d->LeaveModalLoop();
 }
 
 // ---- Impl ---------------------------------------------------------------------------------
@@ -48,8 +51,10 @@ void Dialog::Impl::Create(Dialog* parent) {
     Destroy();
     ownerDialog = parent && parent->impl().window ? parent : ActiveModalDialog();
     backend::Window* ownerWindow = ownerDialog ? ownerDialog->impl().window.get() : nullptr;
+    painted = false;
     window = backend::CreateDialogWindow(owner.Template(), ownerWindow, *this);
     linkUrls.clear();
+    webUrls.clear();
     progressBars.clear();
     for (const ControlTemplate& control : owner.Template().controls) {
         if (control.kind == ControlKind::Link) linkUrls[control.id] = control.text;
@@ -66,6 +71,12 @@ void Dialog::Impl::Destroy() {
         if (other->impl().window && other->impl().ownerDialog == &owner) other->DestroyWindow();
     window.reset();
     ownerDialog = nullptr;
+}
+
+void Dialog::Impl::LeaveModalLoop() {
+    if (!inModalLoop || !window) return;
+    leaveModalLoop = true;
+    backend::EndModal(*window);
 }
 
 // ---- Dialog -----------------------------------------------------------------------------
@@ -147,7 +158,7 @@ void Dialog::EndDialog(int result) {
     OnUiThread([&] {
         impl_->ended = true;
         impl_->result = result;
-        if (impl_->inModalLoop && impl_->window) backend::EndModal(*impl_->window);
+        impl_->LeaveModalLoop();
     });
 }
 

@@ -31,8 +31,11 @@ std::string Dialog::GetItemText(int id) const {
 void Dialog::SetItemText(int id, std::string_view text) {
     OnUiThread([&] {
         if (!impl_->Expect(id, Kinds::Any, "SetItemText")) return;
-        backend::SetItemText(*impl_->window, id, text);
-        // An edit's text set by code notifies as typing does.
+        {
+            Quiet quiet(*impl_);
+            backend::SetItemText(*impl_->window, id, text);
+        }
+        // An edit's text set by code notifies as typing does, once.
         if (impl_->Find(id)->kind == ControlKind::Edit)
             DispatchNotification({id, Notify::TextChanged});
     });
@@ -79,6 +82,7 @@ bool Dialog::IsChecked(int id) const {
 
 void Dialog::SetCheck(int id, bool checked) {
     OnUiThread([&] {
+        Quiet quiet(*impl_);
         if (impl_->Expect(id, Kinds::Buttons, "SetCheck"))
             backend::SetCheck(*impl_->window, id, checked);
     });
@@ -198,6 +202,7 @@ void Dialog::ListSelectRow(int id, int row) {
 
 int Dialog::ComboAdd(int id, std::string_view text) {
     return OnUiThread([&] {
+        Quiet quiet(*impl_);
         if (!impl_->Expect(id, Kinds::Combo, "ComboAdd")) return -1;
         backend::Window& window = *impl_->window;
         // Adding an item never selects it, nor changes the edit text.
@@ -213,6 +218,7 @@ int Dialog::ComboAdd(int id, std::string_view text) {
 
 void Dialog::ComboClear(int id) {
     OnUiThread([&] {
+        Quiet quiet(*impl_);
         if (impl_->Expect(id, Kinds::Combo, "ComboClear")) backend::ComboClear(*impl_->window, id);
     });
 }
@@ -240,6 +246,7 @@ int Dialog::ComboSelected(int id) const {
 
 void Dialog::ComboSelect(int id, int index) {
     OnUiThread([&] {
+        Quiet quiet(*impl_);
         Impl& d = *impl_;
         // -1 clears the selection; any other item must exist.
         if (d.Expect(id, Kinds::Combo, "ComboSelect") &&
@@ -263,6 +270,7 @@ std::string Dialog::ComboItemText(int id, int index) const {
 
 int Dialog::TabInsert(int id, int index, std::string_view text) {
     return OnUiThread([&] {
+        Quiet quiet(*impl_);
         if (!impl_->Expect(id, Kinds::Tab, "TabInsert")) return -1;
         backend::Window& window = *impl_->window;
         const int at = std::clamp(index, 0, backend::TabCount(window, id));
@@ -276,6 +284,7 @@ int Dialog::TabInsert(int id, int index, std::string_view text) {
 
 void Dialog::TabDelete(int id, int index) {
     OnUiThread([&] {
+        Quiet quiet(*impl_);
         Impl& d = *impl_;
         if (d.Expect(id, Kinds::Tab, "TabDelete") &&
             d.ExpectIndex(id, "TabDelete", "tab", index, backend::TabCount(*d.window, id)))
@@ -285,6 +294,7 @@ void Dialog::TabDelete(int id, int index) {
 
 void Dialog::TabDeleteAll(int id) {
     OnUiThread([&] {
+        Quiet quiet(*impl_);
         if (!impl_->Expect(id, Kinds::Tab, "TabDeleteAll")) return;
         while (const int count = backend::TabCount(*impl_->window, id))
             backend::TabDelete(*impl_->window, id, count - 1);
@@ -308,6 +318,7 @@ int Dialog::TabSelected(int id) const {
 
 void Dialog::TabSelect(int id, int index) {
     OnUiThread([&] {
+        Quiet quiet(*impl_);
         Impl& d = *impl_;
         // -1 selects no tab; any other tab must exist.
         if (d.Expect(id, Kinds::Tab, "TabSelect") &&
@@ -405,14 +416,15 @@ std::string Dialog::LinkUrl(int id) const {
 
 void Dialog::Navigate(int id, std::string_view url) {
     OnUiThread([&] {
-        if (impl_->Expect(id, Kinds::Web, "Navigate")) backend::Navigate(*impl_->window, id, url);
+        if (!impl_->Expect(id, Kinds::Web, "Navigate")) return;
+        impl_->webUrls[id] = url;
+        backend::Navigate(*impl_->window, id, url);
     });
 }
 
 std::string Dialog::WebUrl(int id) const {
     return OnUiThread([&]() -> std::string {
-        return impl_->Expect(id, Kinds::Web, "WebUrl") ? backend::WebUrl(*impl_->window, id)
-                                                       : std::string();
+        return impl_->Expect(id, Kinds::Web, "WebUrl") ? impl_->webUrls[id] : std::string();
     });
 }
 

@@ -78,8 +78,9 @@ int Dialog::TrackPopupMenu(const MenuTemplate& menu, int popup, int screenX, int
 
 void Dialog::Impl::OnCommand(int id) { owner.DispatchCommand(id); }
 
+// What a control reports while the core changes it is no user's doing.
 void Dialog::Impl::OnNotify(const Notification& notification) {
-    owner.DispatchNotification(notification);
+    if (quietChanges == 0) owner.DispatchNotification(notification);
 }
 
 bool Dialog::Impl::OnKey(Key key) { return owner.DispatchKey(key); }
@@ -98,5 +99,7 @@ void Dialog::Impl::OnLinkClicked(int id) {
 
 // So does a page's new window: the page window shows one page only.
 void Dialog::Impl::OnPageOpensWindow(const std::string& url) { OpenInBrowser(url); }
+
+void Dialog::Impl::OnPainted() { painted = true; }
 
 }  // namespace ui::framework

@@ -27,15 +27,21 @@ struct Dialog::Impl final : backend::WindowEvents {
     Dialog* ownerDialog = nullptr;  // the dialog whose window owns this one
     bool modal = false;
     bool inModalLoop = false;
+    bool leaveModalLoop = false;  // the modal loop is to end (EndDialog, the quit request)
     bool ended = false;
     int result = 0;
+    bool painted = false;                       // the window has been painted at least once
+    int quietChanges = 0;                       // >0 while the core changes a control (see Quiet)
     std::map<int, std::string> linkUrls;        // link id -> the address it opens
+    std::map<int, std::string> webUrls;         // web page id -> the address last asked for
     std::map<int, ProgressSteps> progressBars;  // bar id -> range and step
 
     // Makes the window (owned by `parent`, or by the dialog running modally)
     // and destroys it with the windows it owns (dialog.cpp).
     void Create(Dialog* parent);
     void Destroy();
+    // Has the running modal loop end (dialog.cpp).
+    void LeaveModalLoop();
 
     // ---- control checks (control_checks.cpp) ----
     // The template of control `id`, or nullptr.
@@ -54,6 +60,20 @@ struct Dialog::Impl final : backend::WindowEvents {
     void OnCloseBox() override;
     void OnLinkClicked(int id) override;
     void OnPageOpensWindow(const std::string& url) override;
+    void OnPainted() override;
+};
+
+// The core changing a control: what the window reports meanwhile is the
+// core's own doing, not the user's, and is dropped (dialog_dispatch.cpp).
+class Quiet {
+  public:
+    explicit Quiet(Dialog::Impl& dialog) : dialog_(dialog) { ++dialog_.quietChanges; }
+    ~Quiet() { --dialog_.quietChanges; }
+    Quiet(const Quiet&) = delete;
+    Quiet& operator=(const Quiet&) = delete;
+
+  private:
+    Dialog::Impl& dialog_;
 };
 
 // Every dialog that exists, oldest first.

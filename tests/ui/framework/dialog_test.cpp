@@ -153,9 +153,12 @@ TEST(Dialog, EditTextSetByCodeNotifiesLikeTypingButComboAndTabOnlyNotifyTheUser)
     Probe probe;
     probe.init = [](Probe& p) {
         p.SetItemText(kEdit, "代码");
+        p.SetItemText(kLog, "日志\r\n第二行");  // once, though the edit tells each change
         p.SetItemText(kCombo, "Creo8.0");
         p.ComboSelect(kCombo, 1);
         p.TabSelect(kTabs, 1);
+        p.TabInsert(kTabs, 0, "环境0");  // the selected tab moves along, unreported
+        p.TabDelete(kTabs, 1);
     };
     std::vector<std::string> fromCode;
     robot.OnDialog(900, [&](RobotDialog& d) {
@@ -169,7 +172,7 @@ TEST(Dialog, EditTextSetByCodeNotifiesLikeTypingButComboAndTabOnlyNotifyTheUser)
         d.PressEscape();
     });
     probe.DoModal();
-    EXPECT_EQ(fromCode, std::vector<std::string>{"text 100"});
+    EXPECT_EQ(fromCode, (std::vector<std::string>{"text 100", "text 106"}));
     EXPECT_EQ(probe.log,
               (std::vector<std::string>{"edittext 102", "selection 102", "selection 103"}));
 }

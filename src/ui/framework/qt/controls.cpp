@@ -36,7 +36,6 @@ std::string ItemText(const Window& window, int id) {
 void SetItemText(Window& window, int id, std::string_view text) {
     QWidget* w = window.Control(id);
     const QString q = ToQt(text);
-    Quiet quiet(window);
     if (auto* e = qobject_cast<QLineEdit*>(w)) {
         e->setText(q);
     } else if (auto* e = qobject_cast<QPlainTextEdit*>(w)) {
@@ -205,23 +204,18 @@ void ListSelectRow(Window& window, int id, int row) {
 // ---- combo boxes ------------------------------------------------------------------------------
 
 int ComboAdd(Window& window, int id, std::string_view text) {
-    Quiet quiet(window);
     auto* combo = window.As<QComboBox>(id);
     combo->addItem(ToQt(text));
     return combo->count() - 1;
 }
 
-void ComboClear(Window& window, int id) {
-    Quiet quiet(window);
-    window.As<QComboBox>(id)->clear();
-}
+void ComboClear(Window& window, int id) { window.As<QComboBox>(id)->clear(); }
 
 int ComboCount(const Window& window, int id) { return window.As<QComboBox>(id)->count(); }
 
 int ComboSelected(const Window& window, int id) { return window.As<QComboBox>(id)->currentIndex(); }
 
 void ComboSelect(Window& window, int id, int index) {
-    Quiet quiet(window);
     window.As<QComboBox>(id)->setCurrentIndex(index);
 }
 
@@ -232,21 +226,16 @@ std::string ComboItemText(const Window& window, int id, int index) {
 // ---- tabs -------------------------------------------------------------------------------------
 
 void TabInsert(Window& window, int id, int index, std::string_view text) {
-    Quiet quiet(window);
     window.As<QTabBar>(id)->insertTab(index, ToQt(text));
 }
 
-void TabDelete(Window& window, int id, int index) {
-    Quiet quiet(window);
-    window.As<QTabBar>(id)->removeTab(index);
-}
+void TabDelete(Window& window, int id, int index) { window.As<QTabBar>(id)->removeTab(index); }
 
 int TabCount(const Window& window, int id) { return window.As<QTabBar>(id)->count(); }
 
 int TabSelected(const Window& window, int id) { return window.As<QTabBar>(id)->currentIndex(); }
 
 void TabSelect(Window& window, int id, int index) {
-    Quiet quiet(window);
     window.As<QTabBar>(id)->setCurrentIndex(index);
 }
 
@@ -276,10 +265,6 @@ void SetTooltip(Window& window, int id, std::string_view text) {
 
 void Navigate(Window& window, int id, std::string_view url) {
     window.As<QWebEngineView>(id)->setUrl(QUrl(ToQt(url)));
-}
-
-std::string WebUrl(const Window& window, int id) {
-    return FromQt(window.As<QWebEngineView>(id)->url().toString());
 }
 
 }  // namespace ui::framework::backend

@@ -82,9 +82,8 @@ QWidget* Edit(Window& window, const ControlTemplate& c) {
                                                          : QPlainTextEdit::WidgetWidth);
         edit->setVerticalScrollBarPolicy((c.style & Style::VScroll) ? Qt::ScrollBarAlwaysOn
                                                                     : Qt::ScrollBarAsNeeded);
-        QObject::connect(edit, &QPlainTextEdit::textChanged, window.widget, [&window, id] {
-            if (window.quietSignals == 0) window.Notify(id, Notify::TextChanged);
-        });
+        QObject::connect(edit, &QPlainTextEdit::textChanged, window.widget,
+                         [&window, id] { window.Notify(id, Notify::TextChanged); });
         edit->viewport()->installEventFilter(window.widget);
         return edit;
     }
@@ -131,9 +130,8 @@ QWidget* Tabs(Window& window, const ControlTemplate& c) {
     auto* tabs = new QTabBar(window.widget);
     tabs->setExpanding(false);
     tabs->setDrawBase(true);
-    QObject::connect(tabs, &QTabBar::currentChanged, window.widget, [&window, id = c.id] {
-        if (window.quietSignals == 0) window.Notify(id, Notify::SelectionChanged);
-    });
+    QObject::connect(tabs, &QTabBar::currentChanged, window.widget,
+                     [&window, id = c.id] { window.Notify(id, Notify::SelectionChanged); });
     return tabs;
 }
 

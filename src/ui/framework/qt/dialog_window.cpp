@@ -66,7 +66,7 @@ void DialogWindow::showEvent(QShowEvent* event) {
 }
 
 void DialogWindow::paintEvent(QPaintEvent* event) {
-    ++window_.paintCount;
+    window_.events.OnPainted();
     QDialog::paintEvent(event);
 }
 

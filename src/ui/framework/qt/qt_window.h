@@ -27,10 +27,7 @@ struct Window {
     std::map<int, QWidget*> controls;                    // by id, IDC_STATIC ones left out
     std::map<int, std::vector<Align>> columnAlignments;  // list id -> per column
     int baseUnitX = 6, baseUnitY = 13;
-    int quietSignals = 0;  // >0 while code changes a control (no user notifications)
-    int paintCount = 0;
-    QEventLoop* modalLoop = nullptr;
-    bool modalEnded = false;
+    QEventLoop* modalLoop = nullptr;  // the modal loop running now, if any
 
     QWidget* Control(int id) const;
     template <class W>
@@ -63,18 +60,6 @@ class DialogWindow : public QDialog {
 
 // Makes the widget of a template control inside the window.
 QWidget* CreateControl(Window& window, const ControlTemplate& control);
-
-// Code changing a control: user-only notifications stay quiet meanwhile.
-class Quiet {
-  public:
-    explicit Quiet(Window& window) : window_(window) { ++window_.quietSignals; }
-    ~Quiet() { --window_.quietSignals; }
-    Quiet(const Quiet&) = delete;
-    Quiet& operator=(const Quiet&) = delete;
-
-  private:
-    Window& window_;
-};
 
 inline Qt::Alignment ToQtAlignment(Align align) {
     switch (align) {

@@ -7,6 +7,7 @@
 
 #include "ui/framework/qt/qt_text.h"
 #include "ui/framework/qt/qt_window.h"
+#include "ui/framework/radio_groups.h"
 
 namespace ui::framework::backend {
 namespace {
@@ -98,22 +99,20 @@ void SetCaption(Window& window, std::string_view caption) {
     window.widget->setWindowTitle(ToQt(caption));
 }
 
-void RunModal(Window& window, const std::function<void()>& shown) {
+void RunModal(Window& window, const std::function<void()>& shown,
+              const std::function<bool()>& ended) {
     DialogWindow* widget = window.widget;
     widget->setWindowModality(Qt::ApplicationModal);
     widget->show();
     widget->activateWindow();
-    window.modalEnded = false;
     shown();
-    if (window.modalEnded) return;
     QEventLoop loop;
     window.modalLoop = &loop;
-    loop.exec();
+    while (!ended()) loop.exec();
     window.modalLoop = nullptr;
 }
 
 void EndModal(Window& window) {
-    window.modalEnded = true;
     if (window.modalLoop) window.modalLoop->exit(0);
 }
 

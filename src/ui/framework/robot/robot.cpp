@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/ticks.h"
-#include "ui/framework/backend.h"
 #include "ui/framework/dialog_impl.h"
+#include "ui/framework/robot_backend.h"
 #include "ui/framework/ui_thread.h"
 
 namespace ui::framework {
@@ -55,7 +55,7 @@ DialogSnapshot SnapshotOf(Dialog& dialog) {
     shot.templateId = dialog.TemplateId();
     shot.ownerTemplateId = d.ownerDialog ? d.ownerDialog->TemplateId() : 0;
     shot.visible = backend::IsDialogWindowVisible(*d.window);
-    shot.painted = backend::HasBeenPainted(*d.window);
+    shot.painted = d.painted;
     shot.caption = backend::Caption(*d.window);
     const std::vector<ControlTemplate>& controls = dialog.Template().controls;
     const std::vector<backend::ControlLook> looks = backend::LookAtControls(*d.window);

@@ -203,7 +203,7 @@ class RobotDialog {
     // sideways to them.
     bool ScrollsSideways(int id) const;
     int DotsPerInch() const;
-    // What is cut or covered in the window as shown (see backend.h); empty
+    // What is cut or covered in the window as shown (see robot_backend.h); empty
     // when every text fits and no controls overlap.
     std::vector<std::string> LayoutProblems() const;
 

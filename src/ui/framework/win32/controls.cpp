@@ -80,7 +80,6 @@ std::string ItemText(const Window& window, int id) {
 void SetItemText(Window& window, int id, std::string_view text) {
     const ControlTemplate* c = window.TemplateOf(id);
     if (!c) return;
-    Quiet quiet(window);
     switch (c->kind) {
         case ControlKind::Link:
             window.linkTexts[id] = std::string(text);
@@ -129,7 +128,6 @@ bool IsChecked(const Window& window, int id) {
 }
 
 void SetCheck(Window& window, int id, bool checked) {
-    Quiet quiet(window);
     Send(window, id, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED);
 }
 
@@ -236,16 +234,12 @@ void ListSelectRow(Window& window, int id, int row) {
 // ---- combo boxes ------------------------------------------------------------------------------
 
 int ComboAdd(Window& window, int id, std::string_view text) {
-    Quiet quiet(window);
     const std::wstring wide = platform::win32::WideFromGbk(text);
     return static_cast<int>(
         Send(window, id, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str())));
 }
 
-void ComboClear(Window& window, int id) {
-    Quiet quiet(window);
-    Send(window, id, CB_RESETCONTENT);
-}
+void ComboClear(Window& window, int id) { Send(window, id, CB_RESETCONTENT); }
 
 int ComboCount(const Window& window, int id) {
     return static_cast<int>(Send(window, id, CB_GETCOUNT));
@@ -256,7 +250,6 @@ int ComboSelected(const Window& window, int id) {
 }
 
 void ComboSelect(Window& window, int id, int index) {
-    Quiet quiet(window);
     Send(window, id, CB_SETCURSEL, static_cast<WPARAM>(index));
 }
 
@@ -273,7 +266,6 @@ std::string ComboItemText(const Window& window, int id, int index) {
 // ---- tabs -------------------------------------------------------------------------------------
 
 void TabInsert(Window& window, int id, int index, std::string_view text) {
-    Quiet quiet(window);
     std::wstring wide = platform::win32::WideFromGbk(text);
     TCITEMW item = {};
     item.mask = TCIF_TEXT;
@@ -282,7 +274,6 @@ void TabInsert(Window& window, int id, int index, std::string_view text) {
 }
 
 void TabDelete(Window& window, int id, int index) {
-    Quiet quiet(window);
     Send(window, id, TCM_DELETEITEM, static_cast<WPARAM>(index));
 }
 
@@ -295,7 +286,6 @@ int TabSelected(const Window& window, int id) {
 }
 
 void TabSelect(Window& window, int id, int index) {
-    Quiet quiet(window);
     Send(window, id, TCM_SETCURSEL, static_cast<WPARAM>(index));
 }
 
@@ -352,18 +342,13 @@ void SetTooltip(Window& window, int id, std::string_view text) {
 }
 
 void Navigate(Window& window, int id, std::string_view url) {
-    window.webUrls[id] = std::string(url);
     if (const auto browser = window.browsers.find(id); browser != window.browsers.end()) {
         browser->second->Navigate(url);
-    } else if (const auto link = window.fallbackLinks.find(id);
-               link != window.fallbackLinks.end()) {
-        SetWindowTextW(link->second, LinkMarkup(url).c_str());
+    } else if (const auto fallback = window.fallbackLinks.find(id);
+               fallback != window.fallbackLinks.end()) {
+        fallback->second.url = url;
+        SetWindowTextW(fallback->second.link, LinkMarkup(url).c_str());
     }
-}
-
-std::string WebUrl(const Window& window, int id) {
-    const auto it = window.webUrls.find(id);
-    return it == window.webUrls.end() ? std::string() : it->second;
 }
 
 }  // namespace ui::framework::backend

@@ -18,6 +18,12 @@ class WebBrowserHost;
 
 namespace ui::framework::backend {
 
+// A web page shown as a link to its address, which the link opens.
+struct FallbackLink {
+    HWND link = nullptr;
+    std::string url;
+};
+
 struct Window {
     Window(const DialogTemplate& dialogTemplate, WindowEvents& events);
     ~Window();
@@ -25,21 +31,16 @@ struct Window {
     DialogTemplate dialogTemplate;
     WindowEvents& events;
     HWND hwnd = nullptr;
-    std::vector<HWND> controlsInOrder;  // one per template control
-    int quietChanges = 0;               // >0 while code changes a control (no user notifications)
-    int paintCount = 0;
-    bool inModalLoop = false;
-    bool modalEnded = false;
+    std::vector<HWND> controlsInOrder;     // one per template control
     int focusId = 0;                       // the focus control while the window has no focus
     std::set<int> caretsToScroll;          // edits to scroll to their caret once shown
     std::map<int, std::string> linkTexts;  // what each link shows
     std::map<int, std::string> tooltips;
     HWND tooltipWindow = nullptr;
-    std::map<int, std::string> webUrls;  // the address each web page was last asked for
     std::map<int, std::unique_ptr<win32::WebBrowserHost>> browsers;
-    std::map<int, HWND> fallbackLinks;  // web pages shown as a link to their address
-    int dpi = 96;                       // what the pixel sizes below the dialog manager's are for
-    std::vector<HICON> pictures;        // the icons the pictures show, made for `dpi`
+    std::map<int, FallbackLink> fallbackLinks;  // web pages the system cannot show
+    int dpi = 96;                 // what the pixel sizes below the dialog manager's are for
+    std::vector<HICON> pictures;  // the icons the pictures show, made for `dpi`
 
     HWND Control(int id) const;
     // The template control that `child` (or a window inside it, as a combo's
@@ -47,18 +48,6 @@ struct Window {
     const ControlTemplate* TemplateOf(int id) const;
     int IdOf(HWND child) const;
     void Notify(int id, ::ui::framework::Notify code, int item = -1, POINT screen = {});
-};
-
-// Code changing a control: user-only notifications stay quiet meanwhile.
-class Quiet {
-  public:
-    explicit Quiet(Window& window) : window_(window) { ++window_.quietChanges; }
-    ~Quiet() { --window_.quietChanges; }
-    Quiet(const Quiet&) = delete;
-    Quiet& operator=(const Quiet&) = delete;
-
-  private:
-    Window& window_;
 };
 
 // The framework's window whose HWND is `hwnd` or holds it; nullptr for none.

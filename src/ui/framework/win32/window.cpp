@@ -2,7 +2,6 @@
 
 #include <commctrl.h>
 
-#include "ui/framework/radio_groups.h"
 #include "ui/framework/win32/common_controls.h"
 #include "ui/framework/win32/control_setup.h"
 #include "ui/framework/win32/dialog_template_builder.h"
@@ -47,7 +46,7 @@ void CreateWebPages(Window& window) {
             SetWindowPos(browser->Window(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
             window.browsers[c.id] = std::move(browser);
         } else {
-            window.fallbackLinks[c.id] = CreateFallbackLink(window.hwnd, c);
+            window.fallbackLinks[c.id] = {CreateFallbackLink(window.hwnd, c), {}};
         }
     }
 }
@@ -112,7 +111,6 @@ void ApplyDpi(Window& window, int dpi) {
 void OnControlCommand(Window& window, int id, int code) {
     const ControlTemplate* c = window.TemplateOf(id);
     if (!c) return;
-    const bool user = window.quietChanges == 0;
     switch (c->kind) {
         case ControlKind::PushButton:
         case ControlKind::RadioButton:
@@ -120,12 +118,12 @@ void OnControlCommand(Window& window, int id, int code) {
             if (code == BN_CLICKED) window.events.OnCommand(id);
             break;
         case ControlKind::Edit:
-            if (code == EN_CHANGE && user) window.Notify(id, Notify::TextChanged);
+            if (code == EN_CHANGE) window.Notify(id, Notify::TextChanged);
             break;
         case ControlKind::ComboBox:
         case ControlKind::ComboList:
-            if (code == CBN_EDITCHANGE && user) window.Notify(id, Notify::EditTextChanged);
-            if (code == CBN_SELCHANGE && user) window.Notify(id, Notify::SelectionChanged);
+            if (code == CBN_EDITCHANGE) window.Notify(id, Notify::EditTextChanged);
+            if (code == CBN_SELCHANGE) window.Notify(id, Notify::SelectionChanged);
             break;
         default:
             break;
@@ -144,7 +142,7 @@ void OnCommandMessage(Window& window, WPARAM wParam, LPARAM lParam) {
 
 void OnFallbackLinkClicked(Window& window, HWND link) {
     for (const auto& [id, fallback] : window.fallbackLinks)
-        if (fallback == link) OpenUrl(window.webUrls[id]);
+        if (fallback.link == link) OpenUrl(fallback.url);
 }
 
 void OnNotifyMessage(Window& window, const NMHDR& header) {
@@ -161,7 +159,7 @@ void OnNotifyMessage(Window& window, const NMHDR& header) {
         ClientToScreen(header.hwndFrom, &at);
         window.Notify(id, Notify::RightClick, activate.iItem, at);
     } else if (c->kind == ControlKind::Tab && header.code == TCN_SELCHANGE) {
-        if (window.quietChanges == 0) window.Notify(id, Notify::SelectionChanged);
+        window.Notify(id, Notify::SelectionChanged);
     } else if (c->kind == ControlKind::Link && click) {
         window.events.OnLinkClicked(id);
     }
@@ -196,7 +194,7 @@ INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
             window->events.OnCloseBox();
             return TRUE;
         case WM_PAINT:
-            ++window->paintCount;
+            window->events.OnPainted();
             return FALSE;
         case WM_DPICHANGED:
             // The dialog manager scales the template's layout and font (the
@@ -342,16 +340,15 @@ std::string Caption(const Window& window) { return TextOf(window.hwnd); }
 
 void SetCaption(Window& window, std::string_view caption) { SetTextOf(window.hwnd, caption); }
 
-void RunModal(Window& window, const std::function<void()>& shown) {
+void RunModal(Window& window, const std::function<void()>& shown,
+              const std::function<bool()>& ended) {
     const std::vector<HWND> disabled = DisableOtherWindows(window.hwnd);
     ShowWindow(window.hwnd, SW_SHOW);
     SetForegroundWindow(window.hwnd);
     ApplyWhenShown(window);
-    window.modalEnded = false;
-    window.inModalLoop = true;
     shown();
     MSG message;
-    while (!window.modalEnded) {
+    while (!ended()) {
         const BOOL got = GetMessageW(&message, nullptr, 0, 0);
         if (got == 0) {
             ::PostQuitMessage(static_cast<int>(message.wParam));  // for the loop outside
@@ -360,13 +357,11 @@ void RunModal(Window& window, const std::function<void()>& shown) {
         if (got == -1) break;
         HandleMessage(message);
     }
-    window.inModalLoop = false;
     // The owner takes the activation back before this window goes.
     EnableAgain(disabled);
 }
 
 void EndModal(Window& window) {
-    window.modalEnded = true;
     PostMessageW(window.hwnd, WM_NULL, 0, 0);  // the loop looks again
 }
 

@@ -9,6 +9,7 @@
 #include <commctrl.h>
 
 #include "test_dialog.h"
+#include "ui/framework/robot_backend.h"
 #include "ui/framework/win32/dpi.h"
 #include "ui/framework/win32/win32_window.h"
 

@@ -38,6 +38,7 @@ class UnheardEvents final : public backend::WindowEvents {
     void OnCloseBox() override {}
     void OnLinkClicked(int) override {}
     void OnPageOpensWindow(const std::string&) override {}
+    void OnPainted() override {}
 };
 
 // Carries out what waits in this thread's queue.

@@ -14,6 +14,7 @@
 
 #include "ui/framework/qt/qt_text.h"
 #include "ui/framework/qt/qt_window.h"
+#include "ui/framework/robot_backend.h"
 
 // The robot's hands on Qt: mouse clicks and key presses through QTest, as the
 // user's would arrive.

@@ -10,6 +10,7 @@
 
 #include "ui/framework/qt/qt_text.h"
 #include "ui/framework/qt/qt_window.h"
+#include "ui/framework/robot_backend.h"
 
 // What the robot sees of a window on Qt.
 namespace ui::framework::backend {
@@ -30,8 +31,6 @@ std::vector<ControlLook> LookAtControls(const Window& window) {
     }
     return looks;
 }
-
-bool HasBeenPainted(const Window& window) { return window.paintCount > 0; }
 
 ColumnLook LookAtColumn(const Window& window, int listId, int column) {
     auto* list = window.As<QTableWidget>(listId);

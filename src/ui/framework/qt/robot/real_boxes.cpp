@@ -5,9 +5,9 @@
 #include <QMessageBox>
 #include <QTimer>
 
-#include "ui/framework/backend.h"
 #include "ui/framework/qt/qt_text.h"
 #include "ui/framework/qt/title_bar.h"
+#include "ui/framework/robot_backend.h"
 
 // Real message boxes and choosers met by the robot: read, then answered. Each
 // is handled from inside its own modal loop, the first thing that loop runs.

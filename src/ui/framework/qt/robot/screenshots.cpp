@@ -8,6 +8,7 @@
 #include "ui/framework/qt/menus.h"
 #include "ui/framework/qt/qt_text.h"
 #include "ui/framework/qt/qt_window.h"
+#include "ui/framework/robot_backend.h"
 
 namespace ui::framework::backend {
 namespace {

@@ -1,6 +1,7 @@
 
 #include <algorithm>
 
+#include "ui/framework/robot_backend.h"
 #include "ui/framework/win32/win32_window.h"
 
 #include <commctrl.h>

@@ -1,4 +1,5 @@
 
+#include "ui/framework/robot_backend.h"
 #include "ui/framework/win32/dpi.h"
 #include "ui/framework/win32/win32_window.h"
 
@@ -24,8 +25,6 @@ std::vector<ControlLook> LookAtControls(const Window& window) {
     }
     return looks;
 }
-
-bool HasBeenPainted(const Window& window) { return window.paintCount > 0; }
 
 ColumnLook LookAtColumn(const Window& window, int listId, int column) {
     wchar_t heading[256] = L"";

@@ -1,5 +1,6 @@
 #include <utility>
 
+#include "ui/framework/robot_backend.h"
 #include "ui/framework/win32/message_box_window.h"
 #include "ui/framework/win32/win32_window.h"
 

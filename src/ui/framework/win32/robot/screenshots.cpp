@@ -1,4 +1,4 @@
-#include "ui/framework/ui_thread.h"
+#include "ui/framework/robot_backend.h"
 #include "ui/framework/win32/popup_menu.h"
 #include "ui/framework/win32/screenshot.h"
 #include "ui/framework/win32/win32_window.h"
@@ -28,9 +28,11 @@ HWND ShownMenu() {
     return found;
 }
 
-// Runs inside the menu's own loop once the menu is on the screen: the
-// picture takes in the owner and the menu, then the menu closes.
-void TakeMenuShot() {
+// Runs inside the menu's own loop once the menu is on the screen (a timer of
+// the thread, which that loop dispatches): the picture takes in the owner and
+// the menu, then the menu closes.
+void CALLBACK TakeMenuShot(HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
     RECT area = {};
     GetWindowRect(menuShot.owner, &area);
     if (const HWND menu = ShownMenu()) {
@@ -52,8 +54,8 @@ bool SaveScreenshot(const Window& window, const std::string& pngPath) {
 bool SaveMenuScreenshot(const Window& owner, const MenuPopup& popup, int screenX, int screenY,
                         const std::string& pngPath) {
     menuShot = {owner.hwnd, pngPath, false};
-    // The call waits in the queue until the menu's own loop takes it.
-    PostToUi(TakeMenuShot);
+    // The timer waits until the menu's own loop takes it.
+    SetTimer(nullptr, 0, 0, TakeMenuShot);
     win32::TrackPopup(owner.hwnd, popup, screenX, screenY);
     return menuShot.saved;
 }
