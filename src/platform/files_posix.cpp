@@ -134,6 +134,11 @@ bool SyncHostFolder(const std::string& host) {
     return synced;
 }
 
+// Makes the entry of the file `host` in its folder durable.
+void SyncFolderHolding(const std::string& host) {
+    SyncHostFolder(WithoutTrailingSlashes(host.substr(0, host.rfind('/') + 1)));
+}
+
 // ---- leftovers of ReplaceFile ---------------------------------------------
 
 bool IsRunningProcess(long pid) { return kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM; }
@@ -205,7 +210,7 @@ Status AppendToFile(std::string_view path, std::string_view bytes) {
     if (!WriteAll(fd, bytes) || fsync(fd) != 0) error = errno;
     if (close(fd) != 0 && error == 0) error = errno;
     if (error != 0) return FailureOf(error, path);
-    if (!existed) SyncHostFolder(WithoutTrailingSlashes(host.substr(0, host.rfind('/') + 1)));
+    if (!existed) SyncFolderHolding(host);
     return {};
 }
 
@@ -321,7 +326,6 @@ std::optional<std::vector<DirectoryEntry>> ListDirectory(std::string_view folder
 
 namespace platform::native {
 
-using files::FailureOf;
 using files::FdStream;
 using files::Status;
 
@@ -357,9 +361,7 @@ Status RenameOver(const std::string& temporary, const std::string& target, std::
     return files::LastSystemFailure(path);
 }
 
-void MakeRenameDurable(const std::string& target) {
-    files::SyncHostFolder(files::WithoutTrailingSlashes(target.substr(0, target.rfind('/') + 1)));
-}
+void MakeRenameDurable(const std::string& target) { files::SyncFolderHolding(target); }
 
 void DeleteNamed(const std::string& name) { unlink(name.c_str()); }
 
